@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+// Keeps the test runner honest until the first real suites land.
+TEST(Build, LinksAgainstEveryLayer)
+{
+    SUCCEED();
+}
