@@ -1,0 +1,33 @@
+#pragma once
+// File-system helpers standing in for the module path and directory search of
+// the original platform. Paths may be written with '\' (as the game's data and
+// code spell them); every function here turns them into native paths itself.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Full path of the running program, e.g. "/opt/tessaril/bin/Tessaril".
+std::string ExecutablePath();
+
+// Folder holding the running program, without a trailing separator
+// ("/opt/tessaril/bin"); the empty string if it cannot be found.
+std::string ExecutableFolder();
+
+// The path with every '\' turned into '/'. Names keep their case.
+std::string NativePath(std::string path);
+
+// Names (files and folders alike) of the folder's entries, without "." and "..",
+// sorted by name in byte order so that every machine sees the same order.
+// A trailing "*" component ("Resources\\Prefabs\\*") means "every entry of the
+// folder". A folder that does not exist or cannot be read gives an empty list.
+std::vector<std::string> ListDirectory(const std::string& folder);
+
+// True if something (file or folder) exists at the path.
+bool FileExists(const std::string& path);
+
+// True if the path names a folder.
+bool IsDirectory(const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private folder per test, so suites running in parallel never meet.
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() /
+               ("tessaril_files_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Touch(const std::string& name) { std::ofstream(root / name) << "x"; }
+
+    fs::path root;
+};
+
+} // namespace
+
+TEST(NativePath, TurnsEveryBackslashIntoASlashAndKeepsCase)
+{
+    EXPECT_EQ(platform::NativePath("Resources\\Scenes\\MainMenu.scene"), "Resources/Scenes/MainMenu.scene");
+    EXPECT_EQ(platform::NativePath("a/b\\\\C"), "a/b//C");
+    EXPECT_EQ(platform::NativePath(""), "");
+}
+
+TEST_F(TempFolder, ListingIsSortedByByteOrderWithoutDotEntries)
+{
+    for (const char* name : {"b.prefab", "B.prefab", "a.prefab", "_x", "Z10", "Z2", "\xC3\xA9t\xC3\xA9"})
+        Touch(name);
+    fs::create_directory(root / "Engine");
+
+    const std::vector<std::string> expected = {"B.prefab", "Engine", "Z10", "Z2", "_x", "a.prefab", "b.prefab",
+                                               "\xC3\xA9t\xC3\xA9"};
+    EXPECT_EQ(platform::ListDirectory(root.string()), expected);
+    // The Win32-style spellings callers build: backslashes and a trailing "*".
+    EXPECT_EQ(platform::ListDirectory(root.string() + "\\*"), expected);
+    EXPECT_EQ(platform::ListDirectory(root.string() + "/"), expected);
+}
+
+TEST_F(TempFolder, MissingOrUnreadableFolderListsNothing)
+{
+    EXPECT_TRUE(platform::ListDirectory((root / "nowhere").string()).empty());
+    Touch("file");
+    EXPECT_TRUE(platform::ListDirectory((root / "file").string()).empty());
+    EXPECT_TRUE(platform::ListDirectory(root.string()).size() == 1);
+}
+
+TEST_F(TempFolder, ExistenceFollowsNativePaths)
+{
+    fs::create_directory(root / "Sub");
+    Touch("Sub/Tooltip.png");
+    const std::string base = root.string();
+    EXPECT_TRUE(platform::FileExists(base + "\\Sub\\Tooltip.png"));
+    EXPECT_FALSE(platform::FileExists(base + "\\Sub\\ToolTip.png")); // names are case-exact
+    EXPECT_TRUE(platform::IsDirectory(base + "\\Sub"));
+    EXPECT_FALSE(platform::IsDirectory(base + "\\Sub\\Tooltip.png"));
+}
+
+TEST(ExecutableFolder, IsTheFolderOfTheRunningProgram)
+{
+    const std::string path = platform::ExecutablePath();
+    const std::string folder = platform::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder));
+}
+
+TEST(PerformanceCounter, RunsForwardAtItsFrequency)
+{
+    const std::int64_t frequency = platform::PerformanceFrequency();
+    ASSERT_GT(frequency, 0);
+    const std::int64_t first = platform::PerformanceCounter();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    const std::int64_t second = platform::PerformanceCounter();
+    EXPECT_GE(static_cast<double>(second - first) / static_cast<double>(frequency), 0.019);
+}
+
+TEST(MessageBox, PrintsCaptionAndTextInsteadOfBlocking)
+{
+    platform::SetMessageBoxPrintsOnly(true);
+    ::testing::internal::CaptureStdout();
+    platform::ShowMessageBox("Error", "Failed to create Context!");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed to create Context!: Error\n");
+}
