@@ -1,0 +1,35 @@
+#include "kv/ecs/JsonSerializer.h"
+
+#include <iostream>
+
+#include <rapidjson/istreamwrapper.h>
+
+#include "platform/Files.h"
+
+namespace KV {
+
+JsonWriter::JsonWriter(const std::string& path)
+    : file(platform::NativePath(path), std::ios::out | std::ios::trunc | std::ios::binary), stream(file), writer(stream)
+{
+    writer.SetIndent(' ', 4);
+}
+
+JsonReader::JsonReader(const std::string& path)
+{
+    std::ifstream file(platform::NativePath(path), std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return;
+    opened = true;
+    rapidjson::IStreamWrapper stream(file);
+    document.ParseStream(stream);
+    if (document.HasParseError())
+        document.SetNull();
+}
+
+bool ReportSerialListFault(const std::string& path, const char* reason)
+{
+    std::cout << "JSON list " << path << " not read: " << reason << '\n';
+    return false;
+}
+
+} // namespace KV
