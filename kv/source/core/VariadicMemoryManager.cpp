@@ -1,0 +1,315 @@
+#include "kv/core/VariadicMemoryManager.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace KV {
+
+namespace {
+
+constexpr std::uint32_t NoBlock = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t SlotCount = VariadicMemoryManager::Capacity / VariadicMemoryManager::Alignment;
+constexpr std::uint64_t MapWords = SlotCount / 64;
+
+static_assert(VariadicMemoryManager::Capacity < NoBlock, "block offsets must fit in 32 bits");
+
+// Data length a request occupies: the product, rounded up to the alignment, and
+// at least one slot so that a released block can hold its free-list links.
+// Returns false when the product overflows or could never fit.
+bool DataLength(std::uint64_t elementSize, std::uint64_t elementCount, std::uint64_t& length)
+{
+    if (elementCount != 0 && elementSize > std::numeric_limits<std::uint64_t>::max() / elementCount)
+        return false;
+    const std::uint64_t bytes = elementSize * elementCount;
+    if (bytes > VariadicMemoryManager::Capacity)
+        return false;
+    const std::uint64_t mask = VariadicMemoryManager::Alignment - 1;
+    length = bytes == 0 ? VariadicMemoryManager::Alignment : (bytes + mask) & ~mask;
+    return true;
+}
+
+// The links of a free block, kept in its first data bytes.
+struct FreeLinks
+{
+    std::uint32_t previous;
+    std::uint32_t next;
+};
+
+} // namespace
+
+// Element size, element count, next, in-use flag: the four fields fill the 32
+// bytes. The flag's padding carries the offset of the previous header, so a
+// release finds its neighbour without walking from the first block.
+struct VariadicMemoryManager::BlockHeader
+{
+    std::uint64_t elementSize; // data length while free
+    std::uint64_t elementCount; // 1 while free
+    BlockHeader* next;
+    std::uint8_t inUse;
+    std::uint8_t unused[3];
+    std::uint32_t previous; // offset of the previous header, NoBlock for the first
+
+    std::byte* Data() { return reinterpret_cast<std::byte*>(this) + HeaderSize; }
+
+    std::uint64_t Length() const
+    {
+        if (!inUse)
+            return elementSize;
+        std::uint64_t length = 0;
+        DataLength(elementSize, elementCount, length);
+        return length;
+    }
+
+    FreeLinks Links()
+    {
+        FreeLinks links;
+        std::memcpy(&links, Data(), sizeof links);
+        return links;
+    }
+
+    void SetLinks(FreeLinks links) { std::memcpy(Data(), &links, sizeof links); }
+};
+
+VariadicMemoryManager::VariadicMemoryManager()
+    : m_buffer(new std::byte[Capacity])
+    , m_headerMap(new std::uint64_t[MapWords]())
+    , m_bytesInUse(HeaderSize)
+    , m_blockCount(1)
+    , m_firstFree(0)
+{
+    static_assert(sizeof(BlockHeader) == HeaderSize);
+    BlockHeader* first = new (m_buffer.get()) BlockHeader{};
+    first->elementSize = Capacity - HeaderSize;
+    first->elementCount = 1;
+    first->next = nullptr;
+    first->inUse = 0;
+    first->previous = NoBlock;
+    first->SetLinks({NoBlock, NoBlock});
+    MarkHeader(first, true);
+}
+
+VariadicMemoryManager::~VariadicMemoryManager() = default;
+
+VariadicMemoryManager::BlockHeader* VariadicMemoryManager::HeaderAt(std::uint32_t offset) const
+{
+    if (offset == NoBlock)
+        return nullptr;
+    return reinterpret_cast<BlockHeader*>(m_buffer.get() + offset);
+}
+
+std::uint32_t VariadicMemoryManager::OffsetOf(const BlockHeader* header) const
+{
+    if (!header)
+        return NoBlock;
+    return static_cast<std::uint32_t>(reinterpret_cast<const std::byte*>(header) - m_buffer.get());
+}
+
+VariadicMemoryManager::BlockHeader* VariadicMemoryManager::Previous(const BlockHeader* header) const
+{
+    return HeaderAt(header->previous);
+}
+
+void VariadicMemoryManager::MarkHeader(const BlockHeader* header, bool present)
+{
+    const std::uint64_t slot = OffsetOf(header) / Alignment;
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (present)
+        m_headerMap[slot / 64] |= bit;
+    else
+        m_headerMap[slot / 64] &= ~bit;
+}
+
+bool VariadicMemoryManager::IsMarked(std::uint32_t offset) const
+{
+    const std::uint64_t slot = offset / Alignment;
+    return (m_headerMap[slot / 64] >> (slot % 64)) & 1;
+}
+
+// Compares addresses as integers, so that an address from anywhere is only
+// looked at, never dereferenced, until it is known to start a block's data.
+const VariadicMemoryManager::BlockHeader* VariadicMemoryManager::FindHeader(const void* pointer) const
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    const auto begin = reinterpret_cast<std::uintptr_t>(m_buffer.get());
+    if (address < begin + HeaderSize || address >= begin + Capacity)
+        return nullptr;
+    const std::uint64_t offset = address - begin - HeaderSize;
+    if (offset % Alignment != 0 || !IsMarked(static_cast<std::uint32_t>(offset)))
+        return nullptr;
+    return HeaderAt(static_cast<std::uint32_t>(offset));
+}
+
+void VariadicMemoryManager::LinkFreeAfter(BlockHeader* block, BlockHeader* previousFree)
+{
+    const std::uint32_t self = OffsetOf(block);
+    FreeLinks links{OffsetOf(previousFree), NoBlock};
+    if (previousFree) {
+        FreeLinks before = previousFree->Links();
+        links.next = before.next;
+        before.next = self;
+        previousFree->SetLinks(before);
+    } else {
+        links.next = m_firstFree;
+        m_firstFree = self;
+    }
+    if (BlockHeader* after = HeaderAt(links.next)) {
+        FreeLinks afterLinks = after->Links();
+        afterLinks.previous = self;
+        after->SetLinks(afterLinks);
+    }
+    block->SetLinks(links);
+}
+
+void VariadicMemoryManager::UnlinkFree(BlockHeader* block)
+{
+    const FreeLinks links = block->Links();
+    if (BlockHeader* before = HeaderAt(links.previous)) {
+        FreeLinks beforeLinks = before->Links();
+        beforeLinks.next = links.next;
+        before->SetLinks(beforeLinks);
+    } else {
+        m_firstFree = links.next;
+    }
+    if (BlockHeader* after = HeaderAt(links.next)) {
+        FreeLinks afterLinks = after->Links();
+        afterLinks.previous = links.previous;
+        after->SetLinks(afterLinks);
+    }
+}
+
+void VariadicMemoryManager::ReplaceFree(BlockHeader* oldBlock, BlockHeader* newBlock)
+{
+    const FreeLinks links = oldBlock->Links();
+    const std::uint32_t self = OffsetOf(newBlock);
+    if (BlockHeader* before = HeaderAt(links.previous)) {
+        FreeLinks beforeLinks = before->Links();
+        beforeLinks.next = self;
+        before->SetLinks(beforeLinks);
+    } else {
+        m_firstFree = self;
+    }
+    if (BlockHeader* after = HeaderAt(links.next)) {
+        FreeLinks afterLinks = after->Links();
+        afterLinks.previous = self;
+        after->SetLinks(afterLinks);
+    }
+    newBlock->SetLinks(links);
+}
+
+// The free block that precedes block in address order, found by stepping along
+// the chain both ways at once, so the cost is the distance to the nearest free
+// neighbour rather than to the start of the arena.
+VariadicMemoryManager::BlockHeader* VariadicMemoryManager::NearestFreeBefore(BlockHeader* block) const
+{
+    BlockHeader* back = Previous(block);
+    BlockHeader* ahead = block->next;
+    while (back || ahead) {
+        if (back) {
+            if (!back->inUse)
+                return back;
+            back = Previous(back);
+        }
+        if (ahead) {
+            if (!ahead->inUse)
+                return HeaderAt(ahead->Links().previous);
+            ahead = ahead->next;
+        }
+    }
+    return nullptr;
+}
+
+void* VariadicMemoryManager::Allocate(std::uint64_t elementSize, std::uint64_t elementCount)
+{
+    std::uint64_t length = 0;
+    if (!DataLength(elementSize, elementCount, length))
+        return nullptr;
+
+    for (BlockHeader* block = HeaderAt(m_firstFree); block; block = HeaderAt(block->Links().next)) {
+        const std::uint64_t available = block->elementSize;
+        if (available == length) {
+            UnlinkFree(block);
+            m_bytesInUse += length;
+        } else if (available > length + SplitSlack) {
+            BlockHeader* rest = new (block->Data() + length) BlockHeader{};
+            rest->elementSize = available - length - HeaderSize;
+            rest->elementCount = 1;
+            rest->next = block->next;
+            rest->inUse = 0;
+            rest->previous = OffsetOf(block);
+            if (rest->next)
+                rest->next->previous = OffsetOf(rest);
+            ReplaceFree(block, rest);
+            MarkHeader(rest, true);
+            block->next = rest;
+            m_bytesInUse += length + HeaderSize;
+            ++m_blockCount;
+        } else {
+            continue;
+        }
+        block->elementSize = elementSize;
+        block->elementCount = elementCount;
+        block->inUse = 1;
+        return block->Data();
+    }
+    return nullptr;
+}
+
+void VariadicMemoryManager::Free(void* pointer)
+{
+    BlockHeader* block = const_cast<BlockHeader*>(FindHeader(pointer));
+    if (!block || !block->inUse)
+        return;
+
+    const std::uint64_t length = block->Length();
+    block->elementSize = length;
+    block->elementCount = 1;
+    block->inUse = 0;
+
+    BlockHeader* before = Previous(block);
+    BlockHeader* after = block->next;
+    const bool mergeBefore = before && !before->inUse;
+    const bool mergeAfter = after && !after->inUse;
+
+    // Unhooks the block that follows `survivor` in the chain, which has just
+    // become part of survivor's data.
+    auto absorbNext = [this](BlockHeader* survivor) {
+        BlockHeader* gone = survivor->next;
+        survivor->elementSize += gone->elementSize + HeaderSize;
+        survivor->next = gone->next;
+        if (survivor->next)
+            survivor->next->previous = OffsetOf(survivor);
+        MarkHeader(gone, false);
+        --m_blockCount;
+    };
+
+    if (mergeBefore) {
+        if (mergeAfter)
+            UnlinkFree(after);
+        absorbNext(before);
+        if (mergeAfter)
+            absorbNext(before);
+        m_bytesInUse -= length + HeaderSize * (mergeAfter ? 2 : 1);
+    } else if (mergeAfter) {
+        ReplaceFree(after, block);
+        absorbNext(block);
+        m_bytesInUse -= length + HeaderSize;
+    } else {
+        LinkFreeAfter(block, NearestFreeBefore(block));
+        m_bytesInUse -= length;
+    }
+}
+
+std::uint64_t VariadicMemoryManager::GetCount(const void* pointer) const
+{
+    const BlockHeader* block = FindHeader(pointer);
+    return block ? block->elementCount : 0;
+}
+
+bool VariadicMemoryManager::Owns(const void* pointer) const
+{
+    const BlockHeader* block = FindHeader(pointer);
+    return block && block->inUse;
+}
+
+} // namespace KV
