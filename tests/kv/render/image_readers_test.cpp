@@ -1,0 +1,199 @@
+#include "TestImages.h"
+
+#include "kv/render/ImageReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace KV;
+using KV::test::MakeBmp;
+using KV::test::MakeDds;
+using KV::test::PutU16;
+using KV::test::PutU32;
+
+namespace {
+
+struct BrokenFile {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> breakIt;
+};
+
+} // namespace
+
+TEST(BmpReader, ReadsPaddedRowsIntoTightBgrRows) {
+    // Width 3: 9 bytes per row, stored padded to 12.
+    auto file = MakeBmp(3, 2, 10, 20, 30);
+    file[54 + 12] = 99; // first pixel of the second (upper) row
+    std::string error;
+    const auto image = ReadBmp(file, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->format, TexelFormat::Bgr8);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    ASSERT_EQ(image->pixels.size(), 18u);
+    EXPECT_EQ(image->pixels[0], 10);
+    EXPECT_EQ(image->pixels[2], 30);
+    EXPECT_EQ(image->pixels[9], 99);
+    ASSERT_EQ(image->levels.size(), 1u);
+    EXPECT_EQ(image->levels[0].size, 18u);
+}
+
+TEST(BmpReader, IgnoresImageSizeFieldAndHonoursPixelOffset) {
+    auto file = MakeBmp(2, 2, 1, 2, 3);
+    PutU32(file, 34, 0); // image size 0 is allowed: the size follows from the dimensions
+    // Move the pixels 8 bytes further and say so in the header.
+    file.insert(file.begin() + 54, 8, 0xEE);
+    PutU32(file, 10, 62);
+    std::string error;
+    const auto image = ReadBmp(file, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->pixels[0], 1);
+    EXPECT_EQ(image->pixels.size(), 12u);
+}
+
+TEST(BmpReader, RefusesBrokenFiles) {
+    const BrokenFile cases[] = {
+        {"shorter than the header", [](auto& f) { f.resize(53); }},
+        {"no signature", [](auto& f) { f[1] = 'X'; }},
+        {"32 bits per pixel", [](auto& f) { PutU16(f, 28, 32); }},
+        {"compressed", [](auto& f) { PutU32(f, 30, 1); }},
+        {"width 0", [](auto& f) { PutU32(f, 18, 0); }},
+        {"negative width", [](auto& f) { PutU32(f, 18, 0xFFFFFFF0u); }},
+        {"height 0", [](auto& f) { PutU32(f, 22, 0); }},
+        {"top-down (negative height)", [](auto& f) { PutU32(f, 22, 0xFFFFFFFEu); }},
+        {"huge width", [](auto& f) { PutU32(f, 18, 0x7FFFFFFF); }},
+        {"small info header", [](auto& f) { PutU32(f, 14, 12); }},
+        {"pixel offset past the end", [](auto& f) { PutU32(f, 10, 0xFFFFFFF0u); }},
+        {"pixel offset inside the header", [](auto& f) { PutU32(f, 10, 20); }},
+        {"truncated pixels", [](auto& f) { f.resize(f.size() - 4); }}, // 3 bytes of pad, then data
+        {"more rows than stored", [](auto& f) { PutU32(f, 22, 5); }},
+    };
+    for (const auto& c : cases) {
+        auto file = MakeBmp(3, 3, 1, 2, 3);
+        c.breakIt(file);
+        std::string error;
+        EXPECT_FALSE(ReadBmp(file, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(BmpReader, AcceptsAMissingPadOnTheLastRow) {
+    auto file = MakeBmp(3, 2, 5, 6, 7);
+    file.resize(file.size() - 3);
+    std::string error;
+    EXPECT_TRUE(ReadBmp(file, error)) << error;
+}
+
+TEST(DdsReader, MapsFourCcToFormatAndBlockSize) {
+    struct Case {
+        const char* code;
+        TexelFormat format;
+        std::size_t levelBytes; // 8 x 8 top level: 4 blocks
+    };
+    for (const Case& c : {Case{"DXT1", TexelFormat::Dxt1, 32}, Case{"DXT3", TexelFormat::Dxt3, 64},
+                          Case{"DXT5", TexelFormat::Dxt5, 64}}) {
+        std::string error;
+        const auto image = ReadDds(MakeDds(c.code, 8, 8, 1, static_cast<std::uint32_t>(c.levelBytes), c.levelBytes), error);
+        ASSERT_TRUE(image) << c.code << ": " << error;
+        EXPECT_EQ(image->format, c.format);
+        ASSERT_EQ(image->levels.size(), 1u);
+        EXPECT_EQ(image->levels[0].size, c.levelBytes);
+        EXPECT_EQ(image->pixels.size(), c.levelBytes);
+    }
+}
+
+TEST(DdsReader, LaysOutMipLevels) {
+    // 64 x 16 DXT5 with three levels: 1024, 256 and 64 bytes.
+    std::string error;
+    const auto image = ReadDds(MakeDds("DXT5", 64, 16, 3, 1024, 1344), error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->levels.size(), 3u);
+    const TextureLevel expected[] = {{0, 1024, 64, 16}, {1024, 256, 32, 8}, {1280, 64, 16, 4}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(image->levels[i].offset, expected[i].offset) << i;
+        EXPECT_EQ(image->levels[i].size, expected[i].size) << i;
+        EXPECT_EQ(image->levels[i].width, expected[i].width) << i;
+        EXPECT_EQ(image->levels[i].height, expected[i].height) << i;
+    }
+}
+
+TEST(DdsReader, MipCountZeroStillGivesTheTopImage) {
+    std::string error;
+    const auto image = ReadDds(MakeDds("DXT1", 4, 4, 0, 8, 8), error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->levels.size(), 1u);
+    EXPECT_EQ(image->levels[0].size, 8u);
+}
+
+TEST(DdsReader, CutsAMipCountBeyondTheFullChain) {
+    // 8 x 2: levels 8x2, 4x1, 2x1, 1x1 — each one block of 8 bytes.
+    std::string error;
+    const auto image = ReadDds(MakeDds("DXT1", 8, 2, 9, 16, 16 + 8 * 3), error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->levels.size(), 4u);
+    EXPECT_EQ(image->levels.back().width, 1);
+    EXPECT_EQ(image->levels.back().height, 1);
+}
+
+TEST(DdsReader, RefusesBrokenFiles) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    };
+    auto shortHeader = MakeDds("DXT1", 4, 4, 1, 8, 8);
+    shortHeader.resize(100);
+    const Case cases[] = {
+        {"empty", {}},
+        {"no signature", {'D', 'D', 'S', 'X'}},
+        {"header cut short", shortHeader},
+        {"unknown four-character code", MakeDds("DXT2", 4, 4, 1, 8, 8)},
+        {"uncompressed", MakeDds("\0\0\0\0", 4, 4, 1, 8, 8)},
+        {"width 0", MakeDds("DXT1", 0, 4, 1, 8, 8)},
+        {"huge", MakeDds("DXT5", 0xFFFFFFFF, 0xFFFFFFFF, 32, 16, 16)},
+        {"level data truncated", MakeDds("DXT5", 8, 8, 1, 64, 63)},
+        {"mip levels truncated", MakeDds("DXT1", 8, 8, 4, 32, 32)},
+        {"linear size larger than the file", MakeDds("DXT1", 4, 4, 1, 0x7FFFFFFF, 4)},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadDds(c.file, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(DdsReader, DoesNotTrustTheLinearSize) {
+    // A linear size of 0 or far too large changes nothing: sizes follow from the dimensions.
+    for (std::uint32_t linear : {0u, 8u, 123456u}) {
+        std::string error;
+        const auto image = ReadDds(MakeDds("DXT1", 4, 4, 1, linear, 8), error);
+        ASSERT_TRUE(image) << linear << ": " << error;
+        EXPECT_EQ(image->pixels.size(), 8u);
+    }
+}
+
+TEST(ImageDecoder, RefusesWhatItCannotDecode) {
+    std::string error;
+    const std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(DecodeImage(garbage, error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(DecodeImage({}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageDecoder, DecodesTheBlankPngToWhiteRgba) {
+    // Tests run beside the laid-out Resources tree.
+    std::ifstream in("Resources/KV/Blank.png", std::ios::binary);
+    ASSERT_TRUE(in) << "Resources/KV/Blank.png is missing";
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto image = DecodeImage(file, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->format, TexelFormat::Rgba8);
+    EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width * image->height * 4));
+    for (const std::uint8_t channel : image->pixels)
+        EXPECT_EQ(channel, 255);
+}
