@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/sound/Handles.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundMode.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform::sound
+{
+    class AudioDevice;
+
+    // Where the mix goes.
+    enum class Output
+    {
+        // The audio device; without one, falls back to Silent (one line on stdout).
+        Device,
+        // Nothing is heard, but Update advances the mix in real time so that
+        // sounds end and free their channels as they would on a device.
+        Silent,
+        // Only Render advances the mix (tests).
+        Manual,
+    };
+
+    // Loads sounds and mixes the channels playing them into stereo float frames
+    // at OutputRate. Thread-safe: the device mixes on its own thread.
+    class SoundSystem
+    {
+    public:
+        static constexpr int OutputRate = 48000;
+        static constexpr int OutputChannels = 2;
+
+        explicit SoundSystem(int maxChannels, Output output = Output::Device);
+        ~SoundSystem();
+        SoundSystem(const SoundSystem&) = delete;
+        SoundSystem& operator=(const SoundSystem&) = delete;
+
+        // Where the mix actually goes (Device falls back to Silent).
+        Output GetOutput() const { return m_output; }
+
+        ChannelGroup GetMasterChannelGroup() const;
+        // A new group, placed under the master group.
+        ChannelGroup CreateChannelGroup();
+
+        // Opens a .wav or .ogg file (path separators may be `\`). A file that
+        // cannot be read, is truncated or holds no frames gives one line on
+        // stdout and an empty Sound.
+        Sound CreateSound(const std::string& path, Mode mode);
+
+        // Starts `sound` from its beginning on a free channel in the master
+        // group (the oldest channel is taken over when all are busy), at
+        // volume 1 and the sound's default frequency. Playing a streamed sound
+        // stops the channel that played it before.
+        Channel PlaySound(const Sound& sound, bool paused);
+
+        // Advances a Silent output to the present; nothing to do otherwise.
+        void Update();
+
+        // Mixes the next frames.size() / 2 stereo frames into `frames`.
+        void Render(std::span<float> frames);
+
+    private:
+        std::shared_ptr<Mixer> m_mixer;
+        std::unique_ptr<AudioDevice> m_device;
+        Output m_output;
+        std::chrono::steady_clock::time_point m_lastUpdate;
+        double m_pendingFrames = 0.0;
+    };
+}

@@ -1,0 +1,215 @@
+#include "SoundData.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace platform::sound
+{
+    namespace
+    {
+        constexpr sf_count_t BlockFrames = 4096;
+
+        // Whole sounds go through SDL_AudioCVT, whose buffer length is an int;
+        // leave room for its growth factor.
+        constexpr std::size_t MaxWholeBytes = INT_MAX / 8;
+
+        std::string NativePath(std::string path)
+        {
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return path;
+        }
+
+        // libsndfile opens a WAV whose data was cut short and reports only the
+        // frames present; its log then says what the header declared instead.
+        bool IsDataCutShort(SNDFILE* file)
+        {
+            std::string log(4096, '\0');
+            sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+            for (std::size_t at = log.find("data :"); at != std::string::npos; at = log.find("data :", at + 1))
+            {
+                const std::size_t end = log.find('\n', at);
+                if (log.substr(at, end - at).find("(should be") != std::string::npos)
+                    return true;
+            }
+            return false;
+        }
+
+        const char* CheckFile(SNDFILE* file, const SF_INFO& info)
+        {
+            if (info.channels <= 0 || info.samplerate <= 0)
+                return "no channels or no sample rate";
+            if (info.frames <= 0 || info.frames == SF_COUNT_MAX)
+                return "no frames (empty or truncated)";
+            if (IsDataCutShort(file))
+                return "the file is truncated";
+            return nullptr;
+        }
+
+        // Resamples stereo float frames with SDL_AudioCVT, which (unlike
+        // SDL_AudioStream) keeps the last frames of the buffer.
+        bool ConvertRate(std::vector<float>& samples, int from, int to)
+        {
+            if (from == to)
+                return true;
+            SDL_AudioCVT cvt;
+            if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, from, AUDIO_F32SYS, 2, to) < 0)
+                return false;
+            const std::size_t bytes = samples.size() * sizeof(float);
+            if (cvt.len_mult <= 0 || bytes * static_cast<std::size_t>(cvt.len_mult) > INT_MAX)
+                return false;
+            std::vector<Uint8> buffer(bytes * static_cast<std::size_t>(cvt.len_mult));
+            std::memcpy(buffer.data(), samples.data(), bytes);
+            cvt.buf = buffer.data();
+            cvt.len = static_cast<int>(bytes);
+            if (SDL_ConvertAudio(&cvt) < 0)
+                return false;
+            samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+            std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+            return true;
+        }
+    }
+
+    void AppendAsStereo(const float* samples, std::size_t frames, int channels, std::vector<float>& out)
+    {
+        const std::size_t stride = static_cast<std::size_t>(channels);
+        out.reserve(out.size() + frames * 2);
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            const float* frame = samples + i * stride;
+            out.push_back(frame[0]);
+            out.push_back(channels > 1 ? frame[1] : frame[0]);
+        }
+    }
+
+    std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, bool loop, std::string& error)
+    {
+        SF_INFO info{};
+        std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+        if (!file)
+        {
+            error = sf_strerror(nullptr);
+            return nullptr;
+        }
+        if (const char* problem = CheckFile(file.get(), info))
+        {
+            error = problem;
+            return nullptr;
+        }
+        // A stream is decoded while it plays, when nobody can report a fault:
+        // make sure now that both ends of the file can be read.
+        std::vector<float> frame(static_cast<std::size_t>(info.channels));
+        const bool readable = sf_readf_float(file.get(), frame.data(), 1) == 1
+                           && sf_seek(file.get(), info.frames - 1, SEEK_SET) >= 0
+                           && sf_readf_float(file.get(), frame.data(), 1) == 1
+                           && sf_seek(file.get(), 0, SEEK_SET) == 0;
+        if (!readable)
+        {
+            error = "the file is truncated or damaged";
+            return nullptr;
+        }
+        return std::unique_ptr<StreamDecoder>(new StreamDecoder(file.release(), info, loop));
+    }
+
+    StreamDecoder::StreamDecoder(SNDFILE* file, const SF_INFO& info, bool loop)
+        : m_file(file)
+        , m_channels(info.channels)
+        , m_rate(info.samplerate)
+        , m_loop(loop)
+        , m_block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels))
+    {
+    }
+
+    void StreamDecoder::Rewind()
+    {
+        sf_seek(m_file.get(), 0, SEEK_SET);
+        m_window.clear();
+        m_ended = false;
+    }
+
+    void StreamDecoder::Fill(std::size_t frames)
+    {
+        bool wrappedEmpty = false;
+        while (GetFrameCount() < frames && !m_ended)
+        {
+            const sf_count_t read = sf_readf_float(m_file.get(), m_block.data(), BlockFrames);
+            if (read > 0)
+            {
+                AppendAsStereo(m_block.data(), static_cast<std::size_t>(read), m_channels, m_window);
+                wrappedEmpty = false;
+            }
+            if (read == BlockFrames)
+                continue;
+            // End of the file (or a read error, which is treated the same way).
+            // A file that gives nothing even right after a rewind has ended for good.
+            if (!m_loop || wrappedEmpty || sf_seek(m_file.get(), 0, SEEK_SET) != 0)
+                m_ended = true;
+            else if (read <= 0)
+                wrappedEmpty = true;
+        }
+    }
+
+    void StreamDecoder::Discard(std::size_t frames)
+    {
+        const std::size_t samples = std::min(frames * 2, m_window.size());
+        m_window.erase(m_window.begin(), m_window.begin() + static_cast<std::ptrdiff_t>(samples));
+    }
+
+    std::shared_ptr<SoundData> SoundData::Load(const std::string& path, Mode mode, int outputRate)
+    {
+        const auto refuse = [&path](std::string_view why) -> std::shared_ptr<SoundData>
+        {
+            std::cout << "Sound: cannot load \"" << path << "\": " << why << std::endl;
+            return nullptr;
+        };
+        const std::string native = NativePath(path);
+        std::shared_ptr<SoundData> data(new SoundData());
+        data->m_mode = mode;
+
+        if ((mode & ModeCreateStream) != 0)
+        {
+            std::string error;
+            data->m_stream = StreamDecoder::Open(native, data->Loops(), error);
+            if (!data->m_stream)
+                return refuse(error);
+            data->m_defaultFrequency = static_cast<float>(data->m_stream->GetRate());
+            return data;
+        }
+
+        SF_INFO info{};
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(native.c_str(), SFM_READ, &info), &sf_close);
+        if (!file)
+            return refuse(sf_strerror(nullptr));
+        if (const char* problem = CheckFile(file.get(), info))
+            return refuse(problem);
+        if (static_cast<std::size_t>(info.frames) > MaxWholeBytes / (2 * sizeof(float)))
+            return refuse("too long to load whole");
+
+        std::vector<float> block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels));
+        data->m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
+        sf_count_t total = 0;
+        while (total < info.frames)
+        {
+            const sf_count_t read = sf_readf_float(file.get(), block.data(), BlockFrames);
+            if (read <= 0)
+                break;
+            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, data->m_samples);
+            total += read;
+        }
+        if (total < info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR)
+            return refuse("the file is truncated or damaged");
+        if (!ConvertRate(data->m_samples, info.samplerate, outputRate))
+            return refuse(std::string("cannot convert its rate: ") + SDL_GetError());
+        data->m_defaultFrequency = static_cast<float>(outputRate);
+        return data;
+    }
+
+    float Sound::GetDefaultFrequency() const
+    {
+        return m_data ? m_data->GetDefaultFrequency() : 0.0f;
+    }
+}

@@ -1,0 +1,78 @@
+#include "platform/sound/SoundSystem.h"
+
+#include "AudioDevice.h"
+#include "Mixer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::sound
+{
+    namespace
+    {
+        // A Silent output catches up at most this much after a stall; nobody
+        // hears the difference.
+        constexpr double MaxSilentCatchUp = 1.0;
+        constexpr std::size_t SilentChunkFrames = 1024;
+    }
+
+    SoundSystem::SoundSystem(int maxChannels, Output output)
+        : m_mixer(std::make_shared<Mixer>(maxChannels, OutputRate))
+        , m_output(output)
+        , m_lastUpdate(std::chrono::steady_clock::now())
+    {
+        if (output == Output::Device)
+        {
+            m_device = AudioDevice::Open(*m_mixer, OutputRate);
+            if (!m_device)
+                m_output = Output::Silent;
+        }
+    }
+
+    SoundSystem::~SoundSystem() = default;
+
+    ChannelGroup SoundSystem::GetMasterChannelGroup() const
+    {
+        return ChannelGroup(m_mixer, Mixer::MasterGroup);
+    }
+
+    ChannelGroup SoundSystem::CreateChannelGroup()
+    {
+        return ChannelGroup(m_mixer, m_mixer->CreateGroup());
+    }
+
+    Sound SoundSystem::CreateSound(const std::string& path, Mode mode)
+    {
+        return Sound(SoundData::Load(path, mode, OutputRate));
+    }
+
+    Channel SoundSystem::PlaySound(const Sound& sound, bool paused)
+    {
+        if (!sound)
+            return Channel();
+        const auto [index, generation] = m_mixer->Play(sound.m_data, paused);
+        return Channel(m_mixer, index, generation);
+    }
+
+    void SoundSystem::Update()
+    {
+        if (m_output != Output::Silent)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - m_lastUpdate).count();
+        m_lastUpdate = now;
+        m_pendingFrames += std::min(elapsed, MaxSilentCatchUp) * OutputRate;
+        std::vector<float> scratch(SilentChunkFrames * OutputChannels);
+        while (m_pendingFrames >= 1.0)
+        {
+            const std::size_t frames = std::min(SilentChunkFrames, static_cast<std::size_t>(m_pendingFrames));
+            m_mixer->Render(scratch.data(), frames);
+            m_pendingFrames -= static_cast<double>(frames);
+        }
+    }
+
+    void SoundSystem::Render(std::span<float> frames)
+    {
+        m_mixer->Render(frames.data(), frames.size() / OutputChannels);
+    }
+}

@@ -1,0 +1,130 @@
+#include "SoundTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using namespace platform::sound;
+
+namespace
+{
+    std::size_t CountLines(const std::string& text)
+    {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    void CutFile(const std::string& path, double keep)
+    {
+        const auto size = std::filesystem::file_size(path);
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
+    }
+}
+
+TEST(SoundFileTest, BrokenOrTruncatedFilesAreRefusedWithOneLine)
+{
+    TempSoundFolder folder;
+    struct Case
+    {
+        const char* name;
+        std::string path;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"missing", folder.Path("missing.wav")});
+    {
+        const std::string path = folder.Path("garbage.wav");
+        std::ofstream(path) << "this is not a sound file at all";
+        cases.push_back({"garbage", path});
+    }
+    {
+        const std::string path = folder.WriteSine("header-cut.wav", 1000.0, 4800);
+        CutFile(path, 0.004);
+        cases.push_back({"header cut", path});
+    }
+    {
+        const std::string path = folder.WriteSine("data-cut.wav", 1000.0, 4800);
+        CutFile(path, 0.6);
+        cases.push_back({"data cut", path});
+    }
+    cases.push_back({"no frames", folder.WriteSine("empty.wav", 1000.0, 0)});
+    for (const double keep : {0.3, 0.9})
+    {
+        const std::string path = folder.WriteSine("cut" + std::to_string(keep) + ".ogg", 1000.0, 48000, 48000, 1, 0.5f,
+                                                  SoundFileFormat::Ogg);
+        CutFile(path, keep);
+        cases.push_back({"ogg cut", path});
+    }
+
+    SoundSystem system(4, Output::Manual);
+    for (const Case& c : cases)
+    {
+        for (const Mode mode : {ModeDefault, ModeCreateStream | ModeLoopNormal})
+        {
+            testing::internal::CaptureStdout();
+            const Sound sound = system.CreateSound(c.path, mode);
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_FALSE(sound) << c.name << ", mode " << mode;
+            EXPECT_EQ(CountLines(said), 1u) << c.name << ": " << said;
+            EXPECT_NE(said.find(c.path), std::string::npos) << said;
+            EXPECT_FALSE(system.PlaySound(sound, false).IsPlaying());
+        }
+    }
+}
+
+TEST(SoundFileTest, GoodFilesLoadQuietlyUnderBackslashPaths)
+{
+    TempSoundFolder folder;
+    folder.WriteSine("tone.wav", 1000.0, 4800);
+    folder.WriteSine("tone.ogg", 1000.0, 4800, 44100, 2, 0.5f, SoundFileFormat::Ogg);
+    SoundSystem system(4, Output::Manual);
+    for (const char* name : {"\\tone.wav", "\\tone.ogg"})
+    {
+        for (const Mode mode : {ModeDefault, ModeCreateStream | ModeLoopNormal})
+        {
+            testing::internal::CaptureStdout();
+            const Sound sound = system.CreateSound(folder.Root().string() + name, mode);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            ASSERT_TRUE(sound) << name;
+            const float rate = std::string(name).ends_with(".ogg") && (mode & ModeCreateStream) ? 44100.0f : 48000.0f;
+            EXPECT_EQ(sound.GetDefaultFrequency(), rate) << name;
+        }
+    }
+}
+
+TEST(SoundDeviceTest, DummyDriverMixesInRealTime)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempSoundFolder folder;
+    SoundSystem system(8, Output::Device);
+    ASSERT_EQ(system.GetOutput(), Output::Device);
+    const Channel channel = system.PlaySound(system.CreateSound(folder.WriteSine("blip.wav", 1000.0, 2400), ModeDefault), false);
+    EXPECT_TRUE(channel.IsPlaying());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (channel.IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(channel.IsPlaying());
+}
+
+TEST(SoundDeviceTest, WithoutADeviceItCarriesOnSilently)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    TempSoundFolder folder;
+    testing::internal::CaptureStdout();
+    SoundSystem system(8, Output::Device);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(system.GetOutput(), Output::Silent);
+    EXPECT_EQ(CountLines(said), 1u) << said;
+
+    // Sounds still end in real time, freeing their channels.
+    ChannelGroup group = system.CreateChannelGroup();
+    const Channel channel = system.PlaySound(system.CreateSound(folder.WriteSine("blip.wav", 1000.0, 2400), ModeDefault), true);
+    channel.SetChannelGroup(group);
+    channel.SetPaused(false);
+    system.Update();
+    EXPECT_TRUE(channel.IsPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    system.Update();
+    EXPECT_FALSE(channel.IsPlaying());
+}
