@@ -172,9 +172,15 @@ namespace platform::sound
                                  [](const ChannelState& channel) { return !channel.active; });
         if (slot == m_channels.end())
         {
+            // Take over the oldest one-shot sound; a looping one (a song) only
+            // when nothing else plays.
             slot = std::min_element(m_channels.begin(), m_channels.end(),
                                     [](const ChannelState& a, const ChannelState& b)
-                                    { return a.startOrder < b.startOrder; });
+                                    {
+                                        const bool aLoops = a.sound->Loops();
+                                        const bool bLoops = b.sound->Loops();
+                                        return aLoops != bLoops ? bLoops : a.startOrder < b.startOrder;
+                                    });
             Release(*slot);
         }
         slot->active = true;

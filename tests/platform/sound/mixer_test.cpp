@@ -285,14 +285,24 @@ TEST_F(MixerTest, HandlesOutlivingTheirSystemAreHarmless)
     EXPECT_FALSE(group.IsValid());
 }
 
-TEST_F(MixerTest, AllChannelsBusyTakesOverTheOldest)
+TEST_F(MixerTest, AllChannelsBusyTakesOverTheOldestOneShotBeforeASong)
 {
-    SoundSystem small(2, Output::Manual);
-    const Sound sound = small.CreateSound(folder.WriteSine("sine.wav", 1000.0, 48000), ModeDefault);
-    const Channel a = small.PlaySound(sound, false);
-    const Channel b = small.PlaySound(sound, false);
-    const Channel c = small.PlaySound(sound, false);
+    SoundSystem small(3, Output::Manual);
+    const Sound effect = small.CreateSound(folder.WriteSine("sine.wav", 1000.0, 48000), ModeDefault);
+    const Sound song = small.CreateSound(folder.WriteSine("song.wav", 1000.0, 48000), ModeCreateStream | ModeLoopNormal);
+    const Channel music = small.PlaySound(song, false);
+    const Channel a = small.PlaySound(effect, false);
+    const Channel b = small.PlaySound(effect, false);
+    const Channel c = small.PlaySound(effect, false);
+    EXPECT_TRUE(music.IsPlaying());
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_TRUE(b.IsPlaying());
     EXPECT_TRUE(c.IsPlaying());
+
+    SoundSystem songsOnly(1, Output::Manual);
+    const Sound loop = songsOnly.CreateSound(folder.Path("sine.wav"), ModeLoopNormal);
+    const Channel first = songsOnly.PlaySound(loop, false);
+    const Channel second = songsOnly.PlaySound(loop, false);
+    EXPECT_FALSE(first.IsPlaying());
+    EXPECT_TRUE(second.IsPlaying());
 }

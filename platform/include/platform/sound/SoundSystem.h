@@ -52,7 +52,8 @@ namespace platform::sound
         Sound CreateSound(const std::string& path, Mode mode);
 
         // Starts `sound` from its beginning on a free channel in the master
-        // group (the oldest channel is taken over when all are busy), at
+        // group (when all are busy, the oldest one-shot sound gives its channel
+        // up, a looping one only if nothing else plays), at
         // volume 1 and the sound's default frequency. Playing a streamed sound
         // stops the channel that played it before.
         Channel PlaySound(const Sound& sound, bool paused);
