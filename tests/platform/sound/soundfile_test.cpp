@@ -119,10 +119,11 @@ TEST(SoundDeviceTest, WithoutADeviceItCarriesOnSilently)
 
     // Sounds still end in real time, freeing their channels.
     ChannelGroup group = system.CreateChannelGroup();
-    const Channel channel = system.PlaySound(system.CreateSound(folder.WriteSine("blip.wav", 1000.0, 2400), ModeDefault), true);
+    const Sound blip = system.CreateSound(folder.WriteSine("blip.wav", 1000.0, 2400), ModeDefault);
+    system.Update();
+    const Channel channel = system.PlaySound(blip, true);
     channel.SetChannelGroup(group);
     channel.SetPaused(false);
-    system.Update();
     EXPECT_TRUE(channel.IsPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     system.Update();
