@@ -1,0 +1,77 @@
+#pragma once
+// Keyboard and mouse state, kept up to date by two message hooks of the window
+// and read by systems through snapshots. The state holds levels only (what is
+// down now); a system wanting edges compares its previous snapshot with the
+// current one.
+
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace KV {
+
+// --- keyboard --------------------------------------------------------------
+
+// A copy of the keys down, in the order they went down.
+class KeyboardState {
+public:
+    KeyboardState() = default;
+    explicit KeyboardState(std::vector<std::uint64_t> keys);
+
+    bool IsKeyDown(std::uint64_t key) const;
+    bool IsKeyUp(std::uint64_t key) const;
+    const std::vector<std::uint64_t>& GetKeys() const { return keys; }
+
+private:
+    std::vector<std::uint64_t> keys;
+};
+
+using KeyCallback = void (*)(std::uint64_t key);
+
+// WM_KEYDOWN calls every key callback and adds the key (once); WM_KEYUP removes
+// it. System keys (Alt combinations, F10) are not looked at.
+void KeyboardHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+KeyboardState GetKeyboardSnapshot();
+
+// Adds the key unless it is down already; calls no callback.
+void PressKey(std::uint64_t key);
+// Removes the key if it is down; the others keep their order.
+void ReleaseKey(std::uint64_t key);
+
+// Adds the callback unless it is registered already.
+void AddKeyCallback(KeyCallback callback);
+void RemoveKeyCallback(KeyCallback callback);
+void ClearKeyCallbacks();
+void InvokeKeyCallbacks(std::uint64_t key);
+
+// --- mouse -----------------------------------------------------------------
+
+struct MouseState {
+    std::int32_t x = 0; // client coordinates
+    std::int32_t y = 0;
+    std::int16_t wheel = 0;      // delta of the last wheel message this pass, 120 a notch
+    std::uint64_t buttons = 0;   // MK_ masks of the last button message
+
+    // True when every bit of the mask is set.
+    bool IsButtonDown(std::uint64_t mask) const;
+    // True when some bit of the mask is clear.
+    bool IsButtonUp(std::uint64_t mask) const;
+};
+
+// WM_MOUSEMOVE reads the cursor position into client coordinates, button
+// messages replace the buttons with their wParam, WM_MOUSEWHEEL replaces the
+// wheel delta, WM_MOUSELEAVE clears the buttons, WM_CREATE stores the window.
+void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+MouseState GetMouseSnapshot();
+
+platform::WindowHandle GetMouseWindow();
+void SetMouseWindow(platform::WindowHandle window);
+void SetMouseButtons(std::uint64_t buttons);
+// The main loop sets the wheel back to 0 at the end of every pass.
+void SetMouseWheel(std::int16_t wheel);
+void SetMousePosition(std::int32_t x, std::int32_t y);
+
+} // namespace KV

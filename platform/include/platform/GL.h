@@ -1,0 +1,32 @@
+#pragma once
+// OpenGL 3.3 core contexts for the layer's windows, and the GL entry points.
+
+#include "platform/Window.h"
+
+namespace platform {
+
+struct NativeGLContext;
+using GLContextHandle = NativeGLContext*;
+
+// True when the window is alive and was made with a pixel format OpenGL can
+// draw into (every window of CreateWindow is).
+bool HasGLPixelFormat(WindowHandle window);
+
+// A 3.3 core-profile context for the window, not yet current; null on failure
+// (the reason is printed on standard output).
+GLContextHandle CreateGLContext(WindowHandle window);
+
+// Makes the context current on the window; with a null context, makes none
+// current. False when that fails.
+bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context);
+
+void DeleteGLContext(GLContextHandle context);
+
+// Loads the GL entry points for the current context (GLEW). False when they
+// cannot be loaded.
+bool InitGLEntryPoints();
+
+// Presents the window's back buffer.
+void SwapBuffers(WindowHandle window);
+
+} // namespace platform

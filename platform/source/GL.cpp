@@ -1,0 +1,78 @@
+#include "platform/GL.h"
+
+#include "WindowRegistry.h"
+
+#include <GL/glew.h>
+
+#include <iostream>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+SDL_GLContext ToSdl(GLContextHandle context)
+{
+    return static_cast<SDL_GLContext>(context);
+}
+
+} // namespace
+
+bool HasGLPixelFormat(WindowHandle handle)
+{
+    NativeWindow* window = detail::LiveWindow(handle);
+    return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_OPENGL) != 0;
+}
+
+GLContextHandle CreateGLContext(WindowHandle handle)
+{
+    NativeWindow* window = detail::LiveWindow(handle);
+    if (!window)
+        return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
+    if (!context)
+        std::cout << "Cannot create an OpenGL 3.3 context: " << SDL_GetError() << std::endl;
+    return static_cast<GLContextHandle>(context);
+}
+
+bool MakeGLContextCurrent(WindowHandle handle, GLContextHandle context)
+{
+    if (!context)
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    NativeWindow* window = detail::LiveWindow(handle);
+    return window && SDL_GL_MakeCurrent(window->sdl, ToSdl(context)) == 0;
+}
+
+void DeleteGLContext(GLContextHandle context)
+{
+    if (context)
+        SDL_GL_DeleteContext(ToSdl(context));
+}
+
+bool InitGLEntryPoints()
+{
+    glewExperimental = GL_TRUE;
+    const GLenum result = glewInit();
+    // glewInit probes the GL extension string, which a core profile refuses.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (result == GLEW_OK)
+        return true;
+    // Debian's GLEW only knows GLX: under any other video driver it still loads
+    // every entry point and then reports that it found no GLX display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY && driver && std::string_view(driver) != "x11" &&
+        glCreateShader != nullptr)
+        return true;
+    std::cout << "Cannot load the OpenGL entry points: "
+              << reinterpret_cast<const char*>(glewGetErrorString(result)) << std::endl;
+    return false;
+}
+
+void SwapBuffers(WindowHandle handle)
+{
+    if (NativeWindow* window = detail::LiveWindow(handle))
+        SDL_GL_SwapWindow(window->sdl);
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// What the layer keeps per window, shared by its source files only.
+
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform {
+
+struct NativeWindow {
+    SDL_Window* sdl = nullptr;
+    std::uint32_t id = 0;
+    WindowProc procedure = nullptr;
+    WindowStyle style = WindowStyle::Framed;
+    std::map<std::string, void*, std::less<>> properties;
+    bool alive = true;
+    bool acceptsFiles = false;
+    bool destroySent = false; // WM_DESTROY is delivered once per window
+    // Frame sizes seen the last time the window was framed, for AdjustWindowRect.
+    int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
+};
+
+namespace detail {
+
+// Starts SDL's video subsystem once; false (with one line on standard output)
+// when no display is usable.
+bool EnsureVideo();
+
+// The window behind a handle while it is alive, else null.
+NativeWindow* LiveWindow(WindowHandle window);
+
+// The live window with this SDL window id, else null.
+NativeWindow* LiveWindowById(std::uint32_t id);
+
+// The oldest live window, else null: the target of events that name no window.
+NativeWindow* FirstLiveWindow();
+
+// Drops the queued messages of a window that is being destroyed.
+void ForgetMessagesOf(WindowHandle window);
+
+} // namespace detail
+} // namespace platform
