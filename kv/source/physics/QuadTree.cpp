@@ -83,7 +83,7 @@ void QuadTree::Retrieve(std::vector<QuadTreeResult>& result, std::uint32_t entit
     }
     for (const QuadTreeItem& item : items) {
         if (item.entity != entity) {
-            result.push_back({item.entity, item.collider});
+            result.push_back({item.entity, item.collider, {item.minX, item.minY}, {item.maxX, item.maxY}});
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "kv/physics/TransformMath.h"
 
+#include "kv/core/Math.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
@@ -8,8 +10,9 @@
 namespace KV {
 
 namespace {
-float Sin(float a) { return std::sin(a); }
-float Cos(float a) { return std::cos(a); }
+// The engine's own polynomial sine and cosine, so matrices are the same on every machine.
+float Sin(float a) { return ApproxSin(a); }
+float Cos(float a) { return ApproxCos(a); }
 } // namespace
 
 glm::mat4 MakeRotationX(float a) {

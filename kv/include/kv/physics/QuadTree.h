@@ -24,6 +24,10 @@ struct QuadTreeItem {
 struct QuadTreeResult {
     std::uint32_t entity = 0;
     ColliderRef collider;
+    // The item's rectangle, so that callers can reject far candidates without
+    // looking their bodies up.
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
 };
 
 class QuadTree {
