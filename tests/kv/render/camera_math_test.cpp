@@ -1,4 +1,5 @@
 #include "kv/render/CameraMath.h"
+#include "kv/render/SpriteTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +102,21 @@ TEST(CameraMath, ScreenToWorldTable) {
         EXPECT_NEAR(world.x, c.world.x, 1e-3) << c.screen.x << "," << c.screen.y;
         EXPECT_NEAR(world.y, c.world.y, 1e-3) << c.screen.x << "," << c.screen.y;
     }
+}
+
+TEST(SpriteTransform, MirrorsXAndTakesDegrees) {
+    const glm::mat4 m = SpriteModelMatrix({2, 3, 0.5f}, {0, 0, 90}, {4, 2, 1});
+    const glm::vec4 origin = m * glm::vec4(0, 0, 0, 1);
+    EXPECT_NEAR(origin.x, -2, 1e-5);
+    EXPECT_NEAR(origin.y, 3, 1e-5);
+    EXPECT_NEAR(origin.z, 0.5f, 1e-5);
+    // Scale first (x by 4), then roll 90 degrees: +x goes to +y.
+    const glm::vec4 corner = m * glm::vec4(1, 0, 0, 1);
+    EXPECT_NEAR(corner.x, -2, 1e-4);
+    EXPECT_NEAR(corner.y, 7, 1e-4);
+    // Yaw is about y, pitch about x.
+    const glm::vec4 yawed = SpriteModelMatrix({0, 0, 0}, {0, 90, 0}, {1, 1, 1}) * glm::vec4(1, 0, 0, 1);
+    EXPECT_NEAR(yawed.z, -1, 1e-5);
+    const glm::vec4 pitched = SpriteModelMatrix({0, 0, 0}, {90, 0, 0}, {1, 1, 1}) * glm::vec4(0, 1, 0, 1);
+    EXPECT_NEAR(pitched.z, 1, 1e-5);
 }
