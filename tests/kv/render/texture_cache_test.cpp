@@ -1,0 +1,139 @@
+#include "GLTestContext.h"
+#include "TestImages.h"
+
+#include "kv/render/TextureCache.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <array>
+
+using namespace KV;
+using KV::test::GLTest;
+
+namespace {
+
+// RGBA of texel (0, 0) of the texture's level.
+std::array<std::uint8_t, 4> FirstTexel(const Texture& texture, int level = 0) {
+    GLint width = 0, height = 0;
+    texture.Bind();
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return {pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
+int LevelWidth(const Texture& texture, int level) {
+    GLint width = 0;
+    texture.Bind();
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return width;
+}
+
+// A DDS of solid DXT1 blocks (pure red, RGB565 0xF800) for every stored level.
+std::vector<std::uint8_t> RedDxt1(std::uint32_t size, std::uint32_t mipCount, std::uint32_t storedLevels) {
+    std::size_t bytes = 0;
+    for (std::uint32_t level = 0, s = size; level < storedLevels; ++level, s = s > 1 ? s / 2 : 1)
+        bytes += std::size_t{(s + 3) / 4} * ((s + 3) / 4) * 8;
+    auto file = test::MakeDds("DXT1", size, size, mipCount, static_cast<std::uint32_t>(bytes), bytes);
+    for (std::size_t at = 128; at < file.size(); at += 8)
+        test::PutSolidDxt1Block(file, at, 0xF800);
+    return file;
+}
+
+} // namespace
+
+using TextureCacheTest = GLTest;
+
+TEST_F(TextureCacheTest, LoadsEachNameOnceAndKeepsIt) {
+    WriteFile("once.bmp", test::MakeBmp(2, 2, 10, 20, 30));
+    TextureCache cache(folder.string());
+    Texture* first = cache.GetOrLoad("once.bmp");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetId(), 0u);
+    std::filesystem::remove(folder / "once.bmp");
+    EXPECT_EQ(cache.GetOrLoad("once.bmp"), first); // not read again
+    EXPECT_EQ(cache.Size(), 1u);
+}
+
+TEST_F(TextureCacheTest, BmpIsUploadedAsRgb) {
+    WriteFile("pixel.bmp", test::MakeBmp(3, 2, 10, 20, 30));
+    TextureCache cache(folder.string());
+    const Texture* texture = cache.GetOrLoad("pixel.bmp");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 3);
+    EXPECT_EQ(texture->GetHeight(), 2);
+    EXPECT_EQ(FirstTexel(*texture), (std::array<std::uint8_t, 4>{30, 20, 10, 255}));
+}
+
+TEST_F(TextureCacheTest, DdsUploadsItsLevels) {
+    WriteFile("red.dds", RedDxt1(16, 3, 3));
+    WriteFile("zero.dds", RedDxt1(4, 0, 1));
+    TextureCache cache(folder.string());
+    const Texture* red = cache.GetOrLoad("red.dds");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(FirstTexel(*red), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(LevelWidth(*red, 2), 4);
+    // A mip count of 0 still uploads the one image.
+    const Texture* zero = cache.GetOrLoad("zero.dds");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(LevelWidth(*zero, 0), 4);
+    EXPECT_EQ(FirstTexel(*zero), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+}
+
+TEST_F(TextureCacheTest, ExtensionsAreMatchedExactly) {
+    // Upper-case extensions and names without a '.' go through stb_image, which
+    // reads a BMP (as RGBA) but not a DDS.
+    WriteFile("upper.BMP", test::MakeBmp(2, 2, 0, 0, 255));
+    WriteFile("upper.DDS", RedDxt1(4, 1, 1));
+    WriteFile("nodot", test::MakeBmp(2, 2, 0, 0, 255));
+    TextureCache cache(folder.string());
+    ASSERT_NE(cache.GetOrLoad("upper.BMP"), nullptr);
+    EXPECT_EQ(FirstTexel(*cache.GetOrLoad("upper.BMP")), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_NE(cache.GetOrLoad("nodot"), nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cache.GetOrLoad("upper.DDS"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("upper.DDS"), std::string::npos);
+    EXPECT_EQ(TextureCache::GetFileExtension("a.b.png"), "png");
+    EXPECT_EQ(TextureCache::GetFileExtension("Blank"), "Blank");
+}
+
+TEST_F(TextureCacheTest, NamesDifferingInCaseAreTwoEntries) {
+    WriteFile("Case.bmp", test::MakeBmp(1, 1, 0, 0, 0));
+    WriteFile("case.bmp", test::MakeBmp(1, 1, 0, 0, 0));
+    TextureCache cache(folder.string());
+    EXPECT_NE(cache.GetOrLoad("Case.bmp"), cache.GetOrLoad("case.bmp"));
+    EXPECT_EQ(cache.Size(), 2u);
+}
+
+TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveALineAndNoEntry) {
+    auto truncated = test::MakeBmp(4, 4, 1, 2, 3);
+    truncated.resize(60);
+    WriteFile("truncated.bmp", truncated);
+    WriteFile("garbage.png", {1, 2, 3, 4, 5});
+    WriteFile("bad.dds", test::MakeDds("DXT5", 1u << 20, 1u << 20, 1, 16, 16));
+    TextureCache cache(folder.string());
+    for (const char* name : {"missing.png", "missing.png", "truncated.bmp", "garbage.png", "bad.dds"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cache.GetOrLoad(name), nullptr) << name;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find(name), std::string::npos) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+    EXPECT_EQ(cache.Size(), 0u);
+}
+
+TEST_F(TextureCacheTest, ResourceManagerResolvesBackslashNamesBesideTheExecutable) {
+    std::filesystem::create_directories(folder / "nested");
+    WriteFile("nested/in.bmp", test::MakeBmp(1, 1, 0, 255, 0));
+    ResourceManager& resources = ResourceManager::Instance();
+    const Texture* texture = resources.GetTexture(AssetName("nested/in.bmp"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(resources.GetTexture(AssetName("nested/in.bmp")), texture);
+    EXPECT_EQ(FirstTexel(*texture), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_NE(resources.GetTexture("Resources\\KV\\Blank.png"), nullptr);
+}
