@@ -62,11 +62,11 @@ namespace platform::sound
         const double elapsed = std::chrono::duration<double>(now - m_lastUpdate).count();
         m_lastUpdate = now;
         m_pendingFrames += std::min(elapsed, MaxSilentCatchUp) * OutputRate;
-        std::vector<float> scratch(SilentChunkFrames * OutputChannels);
+        m_silentScratch.resize(SilentChunkFrames * OutputChannels);
         while (m_pendingFrames >= 1.0)
         {
             const std::size_t frames = std::min(SilentChunkFrames, static_cast<std::size_t>(m_pendingFrames));
-            m_mixer->Render(scratch.data(), frames);
+            m_mixer->Render(m_silentScratch.data(), frames);
             m_pendingFrames -= static_cast<double>(frames);
         }
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::sound
 {
@@ -70,5 +71,6 @@ namespace platform::sound
         Output m_output;
         std::chrono::steady_clock::time_point m_lastUpdate;
         double m_pendingFrames = 0.0;
+        std::vector<float> m_silentScratch;
     };
 }
