@@ -1,0 +1,77 @@
+// The components of one pooled type, side by side in the order of the owner
+// list: slot i holds the component of Owners()[i]. Removal moves the last
+// component into the hole, so the pool stays dense.
+//
+// The block is reserved for the pool's whole capacity and backed by memory as it
+// fills, so slot addresses never move; they stay valid until the next removal
+// from the pool. An index from entity slot to pool position makes finding an
+// entity's component constant time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kv/ecs/Entity.h"
+#include "kv/ecs/ReservedMemory.h"
+
+namespace KV {
+
+class ComponentPool {
+public:
+    // Components per type when nothing else is asked for.
+    static constexpr std::uint32_t kDefaultCapacity = 1u << 20;
+    static constexpr std::uint32_t kNoPosition = ~0u;
+
+    // `prototype` points to `componentSize` bytes holding the type's default value.
+    ComponentPool(std::int32_t typeIndex, std::uint32_t componentSize, const void* prototype,
+                  std::uint32_t capacity);
+    ComponentPool(const ComponentPool&) = delete;
+    ComponentPool& operator=(const ComponentPool&) = delete;
+
+    std::int32_t TypeIndex() const { return typeIndex_; }
+    std::uint32_t ComponentSize() const { return size_; }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(owners_.size()); }
+    std::uint32_t Capacity() const { return capacity_; }
+    bool IsFull() const { return Count() >= capacity_; }
+    const std::vector<Entity>& Owners() const { return owners_; }
+    std::size_t CommittedBytes() const { return block_.CommittedBytes(); }
+
+    // Position of the entity's component, kNoPosition when it has none here.
+    std::uint32_t PositionOf(Entity entity) const;
+    void* Find(Entity entity) { return SlotOrNull(PositionOf(entity)); }
+    const void* Find(Entity entity) const { return const_cast<ComponentPool*>(this)->Find(entity); }
+    void* SlotAt(std::uint32_t position) { return block_.Data() + std::size_t{position} * size_; }
+
+    // Appends a slot for an entity that has none here. The slot is left unwritten
+    // for the caller to construct into; null when the pool is full.
+    void* Push(Entity entity);
+    // Appends a slot holding a copy of `bytes` (componentSize bytes).
+    void* PushCopy(Entity entity, const void* bytes);
+    // Appends a slot holding the type's default value.
+    void* PushDefault(Entity entity) { return PushCopy(entity, prototype_); }
+    // Swap-removes the entity's component; false when it has none here.
+    bool Remove(Entity entity);
+    // Forgets every owner; the memory stays for the next scene.
+    void Clear();
+
+private:
+    static constexpr std::uint32_t kPageBits = 10;
+    static constexpr std::uint32_t kPageSize = 1u << kPageBits;
+    using Page = std::unique_ptr<std::uint32_t[]>;
+
+    void* SlotOrNull(std::uint32_t position) { return position == kNoPosition ? nullptr : SlotAt(position); }
+    void SetPosition(std::uint32_t slot, std::uint32_t position);
+
+    std::int32_t typeIndex_;
+    std::uint32_t size_;
+    std::uint32_t capacity_;
+    const void* prototype_;
+    ReservedMemory block_;
+    std::vector<Entity> owners_;
+    // Entity slot -> position in owners_, in pages made on first use.
+    std::vector<Page> positions_;
+};
+
+} // namespace KV
