@@ -118,6 +118,13 @@ struct Store {
         log.Watch(events);
     }
 
+    // Owners of T's pool in this store.
+    template <class T>
+    const std::vector<KV::Entity>& Owners()
+    {
+        return *manager.GetComponentStore().GetOwners(KV::ComponentRegistry::IndexOf<T>());
+    }
+
     KV::EventManager events;
     KV::EntityManager manager;
     EventLog log;

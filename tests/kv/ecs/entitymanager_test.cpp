@@ -167,8 +167,6 @@ TEST(EntityEvents, HandlersMayChangeTheEntityBeingChanged)
         EntityManager* manager;
         void OnEntityRemove(KV::EVENT::EntityRemoveEvent* e) { manager->RemoveComponent<Velocity>(e->entity); }
     };
-    const std::int32_t position = KV::ComponentRegistry::IndexOf<Position>();
-    const std::int32_t velocity = KV::ComponentRegistry::IndexOf<Velocity>();
     {
         Store store;
         Remover remover{&store.manager};
@@ -176,8 +174,8 @@ TEST(EntityEvents, HandlersMayChangeTheEntityBeingChanged)
         const Entity a = store.manager.CreateEntity<Position, Velocity>({}, {});
         store.manager.RemoveComponent<Position>(a);
         EXPECT_FALSE(store.manager.IsAlive(a));
-        EXPECT_TRUE(store.manager.GetComponentStore().GetOwners(position)->empty());
-        EXPECT_TRUE(store.manager.GetComponentStore().GetOwners(velocity)->empty());
+        EXPECT_TRUE(store.Owners<Position>().empty());
+        EXPECT_TRUE(store.Owners<Velocity>().empty());
     }
     {
         Store store;
@@ -187,8 +185,8 @@ TEST(EntityEvents, HandlersMayChangeTheEntityBeingChanged)
         store.manager.RemoveEntity(b);
         EXPECT_FALSE(store.manager.IsAlive(b));
         EXPECT_EQ(store.manager.GetAliveCount(), 0u);
-        EXPECT_TRUE(store.manager.GetComponentStore().GetOwners(position)->empty());
-        EXPECT_TRUE(store.manager.GetComponentStore().GetOwners(velocity)->empty());
+        EXPECT_TRUE(store.Owners<Position>().empty());
+        EXPECT_TRUE(store.Owners<Velocity>().empty());
     }
 }
 
@@ -282,7 +280,7 @@ TEST(ComponentStorage, ValuesFollowTheirEntitiesThroughSwapRemoves)
             EXPECT_EQ(m.GetComponent<Position>(e).y, -x);
         }
     }
-    EXPECT_EQ(m.GetComponentStore().GetOwners(KV::ComponentRegistry::IndexOf<Position>())->size(), holding);
+    EXPECT_EQ(store.Owners<Position>().size(), holding);
 }
 
 TEST(ComponentStorage, RemovedEntityLeavesEveryListAndOthersKeepTheirValues)
@@ -293,8 +291,7 @@ TEST(ComponentStorage, RemovedEntityLeavesEveryListAndOthersKeepTheirValues)
     const Entity b = m.CreateEntity<Position, Velocity>({2, 2}, {2, 2});
     const Entity c = m.CreateEntity<Position, Velocity>({3, 3}, {3, 3});
     m.RemoveEntity(a);
-    const std::int32_t position = KV::ComponentRegistry::IndexOf<Position>();
-    EXPECT_EQ(*m.GetComponentStore().GetOwners(position), (std::vector<Entity>{c, b}));
+    EXPECT_EQ(store.Owners<Position>(), (std::vector<Entity>{c, b}));
     EXPECT_EQ(m.GetArchetypeEntities(m.GetArchetypeIndex(b.index)), (std::vector<Entity>{b, c}));
     EXPECT_EQ(m.GetComponent<Position>(b).x, 2);
     EXPECT_EQ(m.GetComponent<Velocity>(c).dx, 3);
@@ -328,7 +325,7 @@ TEST(TypedOperations, SetWritesOnlyWhatTheEntityHolds)
     EXPECT_EQ(m.GetComponent<Position>(e).y, 2);
     m.SetComponent<Velocity>(e, {5, 5});
     EXPECT_FALSE(m.HasComponent<Velocity>(e));
-    EXPECT_EQ(m.GetComponentStore().GetOwners(KV::ComponentRegistry::IndexOf<Velocity>())->size(), 0u);
+    EXPECT_EQ(store.Owners<Velocity>().size(), 0u);
     const Position written{7, 8};
     m.SetComponentData(e, MakeComponentType<Position>(), &written);
     EXPECT_EQ(m.GetComponent<Position>(e).x, 7);
@@ -357,7 +354,7 @@ TEST(TypedCreation, StoresCopiesAndTagsGetAnOwnerEntry)
     position.x = 50;
     EXPECT_EQ(m.GetComponent<Position>(e).x, 1);
     EXPECT_TRUE(m.HasComponent<Marker>(e));
-    EXPECT_EQ(m.GetComponentStore().GetOwners(KV::ComponentRegistry::IndexOf<Marker>())->size(), 1u);
+    EXPECT_EQ(store.Owners<Marker>().size(), 1u);
     const Entity single = m.CreateEntity<Velocity>({});
     EXPECT_EQ(m.GetArchetypeSignature(m.GetArchetypeIndex(single.index)).size(), 1u);
     EXPECT_EQ(m.GetComponentCount(single.index), 1u);
@@ -439,7 +436,7 @@ TEST(Faults, AddingAHeldTypeOverwritesTheValue)
     m.AddComponent(e, MakeComponentType<Position>(), &third);
     EXPECT_EQ(m.GetComponent<Position>(e).x, 3);
     EXPECT_EQ(m.GetComponentCount(e.index), 1u);
-    EXPECT_EQ(m.GetComponentStore().GetOwners(KV::ComponentRegistry::IndexOf<Position>())->size(), 1u);
+    EXPECT_EQ(store.Owners<Position>().size(), 1u);
 }
 
 // Fault: a full pool wrote past its block.
