@@ -162,16 +162,19 @@ void TranslateText(const SDL_Event& event, std::deque<Message>& out)
     NativeWindow* window = Target(event.text.windowID);
     if (!window)
         return;
-    Uint32* characters = reinterpret_cast<Uint32*>(SDL_iconv_utf8_ucs4(event.text.text));
-    if (!characters)
+    // UTF-32 in this machine's byte order, ending with a zero character.
+    constexpr const char* utf32 = SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
+    char* converted = SDL_iconv_string(utf32, "UTF-8", event.text.text, SDL_strlen(event.text.text) + 1);
+    if (!converted)
         return;
+    const auto* characters = reinterpret_cast<const Uint32*>(converted);
     const std::uint32_t message = AltHeld() && !CtrlHeld() ? WM_SYSCHAR : WM_CHAR;
     const SDL_Event* carried = &event;
     for (const Uint32* c = characters; *c != 0; ++c) {
         Emit(out, window, message, *c, 1, carried);
         carried = nullptr;
     }
-    SDL_free(characters);
+    SDL_free(converted);
 }
 
 void TranslateMotion(const SDL_Event& event, std::deque<Message>& out)

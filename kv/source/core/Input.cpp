@@ -94,10 +94,15 @@ void ClearKeyCallbacks()
 
 void InvokeKeyCallbacks(std::uint64_t key)
 {
-    // By index and by copy: a callback may add or remove callbacks.
-    for (std::size_t i = 0; i < keyCallbacks.size(); ++i) {
+    // By index and by copy, the length read again each time: callbacks added
+    // meanwhile run too. Carry on after wherever the callback just called
+    // stands now, so that one removing itself does not make the next one miss.
+    for (std::size_t i = 0; i < keyCallbacks.size();) {
         const KeyCallback callback = keyCallbacks[i];
         callback(key);
+        const auto now = std::find(keyCallbacks.begin(), keyCallbacks.end(), callback);
+        if (now != keyCallbacks.end())
+            i = static_cast<std::size_t>(now - keyCallbacks.begin()) + 1;
     }
 }
 

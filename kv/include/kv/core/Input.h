@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace KV {
@@ -21,7 +22,9 @@ public:
 
     bool IsKeyDown(std::uint64_t key) const;
     bool IsKeyUp(std::uint64_t key) const;
-    const std::vector<std::uint64_t>& GetKeys() const { return keys; }
+    // The keys in the order they went down; a temporary state hands its list over.
+    const std::vector<std::uint64_t>& GetKeys() const& { return keys; }
+    std::vector<std::uint64_t> GetKeys() && { return std::move(keys); }
 
 private:
     std::vector<std::uint64_t> keys;

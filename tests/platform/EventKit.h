@@ -1,0 +1,140 @@
+#pragma once
+// Builds window-system events to inject with SDL_PushEvent, and pumps the
+// layer's queue. Injected events carry the id of the window they are for.
+
+#include "platform/Messages.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace eventkit {
+
+// Events built with this id keep it, to stand for a window that does not exist.
+inline constexpr Uint32 NoSuchWindow = 0xFFFFFF;
+
+inline SDL_Event Key(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+inline SDL_Event Button(bool down, Uint8 button, Sint32 x, Sint32 y)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+inline SDL_Event Motion(Sint32 x, Sint32 y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+inline SDL_Event Wheel(Sint32 x, Sint32 y, bool flipped = false)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = x;
+    event.wheel.y = y;
+    event.wheel.preciseX = static_cast<float>(x);
+    event.wheel.preciseY = static_cast<float>(y);
+    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
+inline SDL_Event WindowChange(SDL_WindowEventID change)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = change;
+    return event;
+}
+
+inline SDL_Event Text(std::string_view utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::memcpy(event.text.text, utf8.data(), std::min(utf8.size(), sizeof(event.text.text) - 1));
+    return event;
+}
+
+inline SDL_Event Quit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+inline SDL_Event ForWindow(SDL_Event event, Uint32 windowId)
+{
+    Uint32* id = nullptr;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: id = &event.key.windowID; break;
+    case SDL_TEXTINPUT: id = &event.text.windowID; break;
+    case SDL_MOUSEMOTION: id = &event.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: id = &event.button.windowID; break;
+    case SDL_MOUSEWHEEL: id = &event.wheel.windowID; break;
+    case SDL_WINDOWEVENT: id = &event.window.windowID; break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPCOMPLETE: id = &event.drop.windowID; break;
+    default: break;
+    }
+    if (id && *id == 0)
+        *id = windowId;
+    return event;
+}
+
+inline bool Push(const SDL_Event& event, Uint32 windowId)
+{
+    SDL_Event copy = ForWindow(event, windowId);
+    return SDL_PushEvent(&copy) == 1;
+}
+
+// Everything the layer hands over now, one message per call.
+inline std::vector<platform::Message> PumpAll()
+{
+    std::vector<platform::Message> messages;
+    platform::Message message;
+    while (platform::PeekMessage(message))
+        messages.push_back(message);
+    return messages;
+}
+
+// Throws away what the window system sends on its own after a window appears
+// (exposure, pointer entering, focus), until it has been quiet for a while.
+inline void DrainUntilQuiet()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::seconds(2);
+    auto quietSince = Clock::now();
+    while (Clock::now() < giveUp && Clock::now() - quietSince < std::chrono::milliseconds(150)) {
+        if (!PumpAll().empty())
+            quietSince = Clock::now();
+        SDL_Delay(5);
+    }
+}
+
+} // namespace eventkit

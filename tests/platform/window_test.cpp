@@ -1,0 +1,202 @@
+#include "EventKit.h"
+
+#include "platform/GL.h"
+#include "platform/ImGuiBackend.h"
+#include "platform/MessageIds.h"
+#include "platform/Window.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+std::int64_t IgnoreMessages(WindowHandle, std::uint32_t, std::uint64_t, std::int64_t)
+{
+    return 0;
+}
+
+class PlatformWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterWindowClass("window-test", &IgnoreMessages));
+        window = CreateWindow("window-test", "Window test", WindowStyle::Framed, 400, 300);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        eventkit::PumpAll();
+    }
+
+    WindowHandle window = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlatformWindow, IsMadeHiddenWithTheClientSizeAskedFor)
+{
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindowTitle(window), "Window test");
+    Rect client;
+    ASSERT_TRUE(GetClientRect(window, client));
+    EXPECT_EQ(client, (Rect{0, 0, 400, 300}));
+    ShowWindow(window, true);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(PlatformWindow, UnknownClassMakesNoWindow)
+{
+    EXPECT_EQ(CreateWindow("no-such-class", "x", WindowStyle::Framed, 10, 10), nullptr);
+    EXPECT_FALSE(RegisterWindowClass("", &IgnoreMessages));
+    EXPECT_FALSE(RegisterWindowClass("no-procedure", nullptr));
+}
+
+TEST_F(PlatformWindow, OuterRectangleRoundTripsThroughSetWindowPos)
+{
+    ShowWindow(window, true);
+    SetWindowPos(window, 100, 50, 640, 480);
+    Rect outer;
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer, (Rect{100, 50, 740, 530}));
+
+    // The client area is what the frame leaves of it.
+    Rect client;
+    ASSERT_TRUE(GetClientRect(window, client));
+    const Rect framed = AdjustWindowRect(window, client, WindowStyle::Framed);
+    EXPECT_EQ(framed.Width(), 640);
+    EXPECT_EQ(framed.Height(), 480);
+
+    SetWindowStyle(window, WindowStyle::Borderless);
+    EXPECT_EQ(GetWindowStyle(window), WindowStyle::Borderless);
+    SetWindowPos(window, 0, 0, GetScreenWidth(), GetScreenHeight());
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer, (Rect{0, 0, GetScreenWidth(), GetScreenHeight()}));
+    ASSERT_TRUE(GetClientRect(window, client));
+    EXPECT_EQ(client, (Rect{0, 0, GetScreenWidth(), GetScreenHeight()}));
+}
+
+TEST_F(PlatformWindow, ScreenSizeIsThePrimaryDisplays)
+{
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    EXPECT_EQ(GetScreenWidth(), mode.w);
+    EXPECT_EQ(GetScreenHeight(), mode.h);
+    EXPECT_GT(GetScreenWidth(), 0);
+}
+
+TEST_F(PlatformWindow, PropertiesAreFoundByNameAndReplaced)
+{
+    int first = 1, second = 2;
+    EXPECT_EQ(GetProp(window, "Scene Manager"), nullptr);
+    SetProp(window, "Scene Manager", &first);
+    SetProp(window, "Audio System", &second);
+    EXPECT_EQ(GetProp(window, "Scene Manager"), &first);
+    EXPECT_EQ(GetProp(window, "Audio System"), &second);
+    EXPECT_EQ(GetProp(window, "scene manager"), nullptr); // names are exact
+    SetProp(window, "Scene Manager", &second);
+    EXPECT_EQ(GetProp(window, "Scene Manager"), &second);
+}
+
+TEST_F(PlatformWindow, DeadHandlesAreRefusedQuietly)
+{
+    int value = 0;
+    SetProp(window, "window", &value);
+    DestroyWindow(window);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetProp(window, "window"), nullptr);
+    Rect rect{1, 2, 3, 4};
+    EXPECT_FALSE(GetWindowRect(window, rect));
+    EXPECT_EQ(rect, Rect{});
+    EXPECT_FALSE(GetClientRect(window, rect));
+    SetWindowPos(window, 0, 0, 10, 10);
+    SetWindowTitle(window, "gone");
+    EXPECT_EQ(GetWindowTitle(window), "");
+    EXPECT_FALSE(HasGLPixelFormat(window));
+    EXPECT_EQ(CreateGLContext(window), nullptr);
+    SwapBuffers(window);
+    DestroyWindow(window);
+
+    // A window made afterwards never answers to the old handle.
+    WindowHandle next = CreateWindow("window-test", "next", WindowStyle::Framed, 10, 10);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, window);
+    EXPECT_FALSE(IsWindow(window));
+    DestroyWindow(next);
+}
+
+TEST_F(PlatformWindow, TakesACoreContextWithDepthThatClearsAndReadsBack)
+{
+    ASSERT_TRUE(HasGLPixelFormat(window));
+    GLContextHandle context = CreateGLContext(window);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(MakeGLContextCurrent(window, context));
+    ASSERT_TRUE(InitGLEntryPoints());
+
+    GLint major = 0, minor = 0, profile = 0, depthBits = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    EXPECT_GE(major * 10 + minor, 33);
+    EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+    EXPECT_GE(depthBits, 24);
+
+    glViewport(0, 0, 400, 300);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(200, 150, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    SwapBuffers(window);
+
+    EXPECT_TRUE(MakeGLContextCurrent(nullptr, nullptr));
+    DeleteGLContext(context);
+}
+
+TEST_F(PlatformWindow, ImGuiBackEndReadsTheEventsMessagesCarry)
+{
+    GLContextHandle context = CreateGLContext(window);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(MakeGLContextCurrent(window, context));
+    eventkit::DrainUntilQuiet();
+
+    Message message;
+    message.window = window;
+    message.message = WM_MOUSEWHEEL;
+    EXPECT_FALSE(ImGuiProcessMessage(message)); // no ImGui context yet
+
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ASSERT_TRUE(ImGuiInit(window));
+
+    ASSERT_TRUE(eventkit::Push(eventkit::Wheel(0, 1), GetNativeWindowId(window)));
+    ASSERT_TRUE(eventkit::Push(eventkit::Text("hi"), GetNativeWindowId(window)));
+    for (const Message& each : eventkit::PumpAll())
+        ImGuiProcessMessage(each);
+    ImGuiIO& io = ImGui::GetIO();
+    EXPECT_FLOAT_EQ(io.MouseWheel, 1.0f);
+    ASSERT_EQ(io.InputQueueCharacters.Size, 2); // "hi" once, though it made two messages
+    EXPECT_EQ(io.InputQueueCharacters[0], 'h');
+
+    ImGuiNewFrame();
+    EXPECT_FLOAT_EQ(io.DisplaySize.x, 400.0f);
+    EXPECT_FLOAT_EQ(io.DisplaySize.y, 300.0f);
+
+    message.event.present = false;
+    EXPECT_FALSE(ImGuiProcessMessage(message)); // a record without an event
+    ImGuiShutdown();
+    ImGui::DestroyContext(imgui);
+    MakeGLContextCurrent(nullptr, nullptr);
+    DeleteGLContext(context);
+}
