@@ -1,0 +1,97 @@
+#include "ComponentJson.h"
+
+#include <iostream>
+
+namespace KV::ComponentJson {
+
+void WriteFloat(PrettyWriter& writer, const char* key, float value) {
+    writer.Key(key);
+    writer.Double(static_cast<double>(value));
+}
+
+void WriteFloat3(PrettyWriter& writer, const char* key, const KMFLOAT3& value) {
+    writer.Key(key);
+    writer.StartArray();
+    writer.Double(static_cast<double>(value.x));
+    writer.Double(static_cast<double>(value.y));
+    writer.Double(static_cast<double>(value.z));
+    writer.EndArray();
+}
+
+MemberReader::MemberReader(const JsonValue& value_, std::string_view typeName_)
+    : value(value_), typeName(typeName_), isObject(value_.IsObject()) {}
+
+MemberReader::~MemberReader() {
+    if (!isObject) {
+        std::cout << "Component \"" << typeName
+                  << "\": its JSON value is not an object; keeping the previous values\n";
+    } else if (!broken.empty()) {
+        std::cout << "Component \"" << typeName << "\": member(s) " << broken
+                  << " missing or malformed; keeping their previous values\n";
+    }
+}
+
+const JsonValue* MemberReader::Find(const char* key) {
+    if (!isObject) {
+        return nullptr;
+    }
+    const auto member = value.FindMember(key);
+    return member == value.MemberEnd() ? nullptr : &member->value;
+}
+
+void MemberReader::Broken(const char* key) {
+    if (!isObject) {
+        return;
+    }
+    if (!broken.empty()) {
+        broken += ", ";
+    }
+    broken += '"';
+    broken += key;
+    broken += '"';
+}
+
+void MemberReader::Float(const char* key, float& out) {
+    const JsonValue* member = Find(key);
+    if (member == nullptr || !member->IsNumber()) {
+        return Broken(key);
+    }
+    out = static_cast<float>(member->GetDouble());
+}
+
+void MemberReader::Float3(const char* key, KMFLOAT3& out) {
+    const JsonValue* member = Find(key);
+    if (member == nullptr || !member->IsArray() || member->Size() < 3 || !(*member)[0].IsNumber() ||
+        !(*member)[1].IsNumber() || !(*member)[2].IsNumber()) {
+        return Broken(key);
+    }
+    out = KMFLOAT3(static_cast<float>((*member)[0].GetDouble()),
+                   static_cast<float>((*member)[1].GetDouble()),
+                   static_cast<float>((*member)[2].GetDouble()));
+}
+
+void MemberReader::Int(const char* key, std::int32_t& out) {
+    const JsonValue* member = Find(key);
+    if (member == nullptr || !member->IsInt()) {
+        return Broken(key);
+    }
+    out = member->GetInt();
+}
+
+void MemberReader::Uint(const char* key, std::uint32_t& out) {
+    const JsonValue* member = Find(key);
+    if (member == nullptr || !member->IsUint()) {
+        return Broken(key);
+    }
+    out = member->GetUint();
+}
+
+void MemberReader::Bool(const char* key, bool& out) {
+    const JsonValue* member = Find(key);
+    if (member == nullptr || !member->IsBool()) {
+        return Broken(key);
+    }
+    out = member->GetBool();
+}
+
+} // namespace KV::ComponentJson
