@@ -2,6 +2,8 @@
 
 #include "platform/Files.h"
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -19,13 +21,22 @@ std::string ResolveResourcePath(const std::string& base, std::string_view name) 
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in)
+    // A folder opens as a stream on Linux and throws once read: an empty asset
+    // name resolves to the executable's folder itself.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(nativePath, error))
         return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    try {
+        std::ifstream in(nativePath, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
         return std::nullopt;
-    return bytes;
+    }
 }
 
 } // namespace KV
