@@ -1,0 +1,86 @@
+#include "kv/ecs/EntityQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StoreFixture.h"
+
+namespace {
+
+using namespace storetest;
+using KV::Entity;
+using KV::EntityQuery;
+using KV::MakeComponentType;
+
+TEST(EntityQuery, TermsSplitIntoRequiredAndExcluded)
+{
+    Store store;
+    const EntityQuery query{MakeComponentType<Velocity>(), MakeComponentType<Position>(),
+                            MakeComponentType<Marker>(KV::ComponentType::Excluded), KV::ComponentType{0, 3}};
+    EXPECT_TRUE(query.required.contains(KV::ComponentRegistry::IndexOf<Velocity>()));
+    EXPECT_TRUE(query.required.contains(3)); // mode 0 counts as required
+    EXPECT_TRUE(query.excluded.contains(KV::ComponentRegistry::IndexOf<Marker>()));
+    EXPECT_EQ(MakeComponentType<Position>(), MakeComponentType<Position>());
+    EXPECT_NE(MakeComponentType<Position>(), MakeComponentType<Position>(2));
+    EXPECT_EQ(MakeComponentType(typeid(Position), 2), MakeComponentType<Position>(2));
+}
+
+// Columns follow ascending type index whatever the order of the terms.
+TEST(EntityQuery, ColumnsFollowTypeOrderAndRoundTripUnchanged)
+{
+    Store store;
+    const Entity a = store.manager.CreateEntity<Velocity, Position>({1, 2}, {3, 4});
+    const Entity b = store.manager.CreateEntity<Position, Velocity, Marker>({5, 6}, {7, 8}, {});
+    EntityQuery query{MakeComponentType<Velocity>(), MakeComponentType<Position>()};
+    store.manager.RefreshQuery(query);
+    const std::int32_t p = KV::ComponentRegistry::IndexOf<Position>();
+    const std::int32_t v = KV::ComponentRegistry::IndexOf<Velocity>();
+    EXPECT_EQ(query.typeOrder, (std::vector<std::int32_t>{std::min(p, v), std::max(p, v)}));
+    EXPECT_EQ(query.entities, (std::vector<Entity>{b, a}));
+    EXPECT_EQ(query.count, 2u);
+
+    std::vector<Position> positions = query.GetComponents<Position>();
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0].x, 5);
+    query.SetComponents(positions);
+    EXPECT_EQ(store.manager.GetComponent<Position>(a).y, 4);
+
+    positions[1].x = 30;
+    query.SetComponents(positions);
+    EXPECT_EQ(store.manager.GetComponent<Position>(a).x, 30);
+    EXPECT_TRUE(query.GetComponents<Marker>().empty()); // not a column
+
+    query.Reset();
+    EXPECT_TRUE(query.entities.empty());
+    EXPECT_TRUE(query.componentArrays.empty());
+    EXPECT_EQ(query.required.size(), 2u);
+}
+
+// Fault: writing a type that is not a column, or more values than entities,
+// went out of bounds.
+TEST(EntityQuery, SetComponentsNeverWritesPastItsColumn)
+{
+    Store store;
+    const Entity a = store.manager.CreateEntity<Position, Health>({1, 1}, Health{1});
+    EntityQuery query{MakeComponentType<Position>()};
+    store.manager.RefreshQuery(query);
+    query.SetComponents(std::vector<Health>{Health{50}});
+    EXPECT_EQ(store.manager.GetComponent<Health>(a).value, 1);
+    query.SetComponents(std::vector<Position>{Position{2, 2}, Position{3, 3}, Position{4, 4}});
+    EXPECT_EQ(store.manager.GetComponent<Position>(a).x, 2);
+    query.SetComponents(std::vector<Position>{});
+    EXPECT_EQ(store.manager.GetComponent<Position>(a).x, 2);
+}
+
+TEST(EntityQuery, ARefreshAddsToWhatIsThere)
+{
+    Store store;
+    store.manager.CreateEntity<Position>({});
+    EntityQuery query{MakeComponentType<Position>()};
+    store.manager.RefreshQuery(query);
+    store.manager.RefreshQuery(query);
+    EXPECT_EQ(query.entities.size(), 2u);
+}
+
+} // namespace
