@@ -9,8 +9,6 @@ namespace KV {
 namespace {
 
 constexpr std::uint32_t NoBlock = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint64_t SlotCount = VariadicMemoryManager::Capacity / VariadicMemoryManager::Alignment;
-constexpr std::uint64_t MapWords = SlotCount / 64;
 
 static_assert(VariadicMemoryManager::Capacity < NoBlock, "block offsets must fit in 32 bits");
 
@@ -19,9 +17,9 @@ static_assert(VariadicMemoryManager::Capacity < NoBlock, "block offsets must fit
 // Returns false when the product overflows or could never fit.
 bool DataLength(std::uint64_t elementSize, std::uint64_t elementCount, std::uint64_t& length)
 {
-    if (elementCount != 0 && elementSize > std::numeric_limits<std::uint64_t>::max() / elementCount)
+    std::uint64_t bytes = elementSize;
+    if (elementCount != 1 && __builtin_mul_overflow(elementSize, elementCount, &bytes))
         return false;
-    const std::uint64_t bytes = elementSize * elementCount;
     if (bytes > VariadicMemoryManager::Capacity)
         return false;
     const std::uint64_t mask = VariadicMemoryManager::Alignment - 1;
@@ -52,15 +50,6 @@ struct VariadicMemoryManager::BlockHeader
 
     std::byte* Data() { return reinterpret_cast<std::byte*>(this) + HeaderSize; }
 
-    std::uint64_t Length() const
-    {
-        if (!inUse)
-            return elementSize;
-        std::uint64_t length = 0;
-        DataLength(elementSize, elementCount, length);
-        return length;
-    }
-
     FreeLinks Links()
     {
         FreeLinks links;
@@ -73,7 +62,6 @@ struct VariadicMemoryManager::BlockHeader
 
 VariadicMemoryManager::VariadicMemoryManager()
     : m_buffer(new std::byte[Capacity])
-    , m_headerMap(new std::uint64_t[MapWords]())
     , m_bytesInUse(HeaderSize)
     , m_blockCount(1)
     , m_firstFree(0)
@@ -86,58 +74,58 @@ VariadicMemoryManager::VariadicMemoryManager()
     first->inUse = 0;
     first->previous = NoBlock;
     first->SetLinks({NoBlock, NoBlock});
-    MarkHeader(first, true);
 }
 
 VariadicMemoryManager::~VariadicMemoryManager() = default;
 
-VariadicMemoryManager::BlockHeader* VariadicMemoryManager::HeaderAt(std::uint32_t offset) const
+inline VariadicMemoryManager::BlockHeader* VariadicMemoryManager::HeaderAt(std::uint32_t offset) const
 {
     if (offset == NoBlock)
         return nullptr;
     return reinterpret_cast<BlockHeader*>(m_buffer.get() + offset);
 }
 
-std::uint32_t VariadicMemoryManager::OffsetOf(const BlockHeader* header) const
+inline std::uint32_t VariadicMemoryManager::OffsetOf(const BlockHeader* header) const
 {
     if (!header)
         return NoBlock;
     return static_cast<std::uint32_t>(reinterpret_cast<const std::byte*>(header) - m_buffer.get());
 }
 
-VariadicMemoryManager::BlockHeader* VariadicMemoryManager::Previous(const BlockHeader* header) const
+inline VariadicMemoryManager::BlockHeader* VariadicMemoryManager::Previous(const BlockHeader* header) const
 {
     return HeaderAt(header->previous);
 }
 
-void VariadicMemoryManager::MarkHeader(const BlockHeader* header, bool present)
-{
-    const std::uint64_t slot = OffsetOf(header) / Alignment;
-    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-    if (present)
-        m_headerMap[slot / 64] |= bit;
-    else
-        m_headerMap[slot / 64] &= ~bit;
-}
-
-bool VariadicMemoryManager::IsMarked(std::uint32_t offset) const
-{
-    const std::uint64_t slot = offset / Alignment;
-    return (m_headerMap[slot / 64] >> (slot % 64)) & 1;
-}
-
 // Compares addresses as integers, so that an address from anywhere is only
-// looked at, never dereferenced, until it is known to start a block's data.
-const VariadicMemoryManager::BlockHeader* VariadicMemoryManager::FindHeader(const void* pointer) const
+// looked at, never dereferenced, until it is known to lie inside the arena.
+// A header is taken as real when its neighbours in the chain name it: headers
+// only ever point at headers, so an address inside a block's data, or a block
+// already merged away, fails the test.
+inline const VariadicMemoryManager::BlockHeader* VariadicMemoryManager::FindHeader(const void* pointer) const
 {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
     const auto begin = reinterpret_cast<std::uintptr_t>(m_buffer.get());
-    if (address < begin + HeaderSize || address >= begin + Capacity)
+    if (address < begin + HeaderSize || address > begin + Capacity || address % Alignment != 0)
         return nullptr;
-    const std::uint64_t offset = address - begin - HeaderSize;
-    if (offset % Alignment != 0 || !IsMarked(static_cast<std::uint32_t>(offset)))
+    const auto offset = static_cast<std::uint32_t>(address - begin - HeaderSize);
+    const BlockHeader* header = HeaderAt(offset);
+
+    if (header->previous == NoBlock) {
+        if (offset != 0)
+            return nullptr;
+    } else if (header->previous >= offset || header->previous % Alignment != 0
+        || HeaderAt(header->previous)->next != header) {
         return nullptr;
-    return HeaderAt(static_cast<std::uint32_t>(offset));
+    }
+
+    const auto next = reinterpret_cast<std::uintptr_t>(header->next);
+    if (next != 0) {
+        if (next < address || next > begin + Capacity - HeaderSize || next % Alignment != 0
+            || header->next->previous != offset)
+            return nullptr;
+    }
+    return header;
 }
 
 void VariadicMemoryManager::LinkFreeAfter(BlockHeader* block, BlockHeader* previousFree)
@@ -161,7 +149,7 @@ void VariadicMemoryManager::LinkFreeAfter(BlockHeader* block, BlockHeader* previ
     block->SetLinks(links);
 }
 
-void VariadicMemoryManager::UnlinkFree(BlockHeader* block)
+inline void VariadicMemoryManager::UnlinkFree(BlockHeader* block)
 {
     const FreeLinks links = block->Links();
     if (BlockHeader* before = HeaderAt(links.previous)) {
@@ -178,7 +166,7 @@ void VariadicMemoryManager::UnlinkFree(BlockHeader* block)
     }
 }
 
-void VariadicMemoryManager::ReplaceFree(BlockHeader* oldBlock, BlockHeader* newBlock)
+inline void VariadicMemoryManager::ReplaceFree(BlockHeader* oldBlock, BlockHeader* newBlock)
 {
     const FreeLinks links = oldBlock->Links();
     const std::uint32_t self = OffsetOf(newBlock);
@@ -231,7 +219,7 @@ void* VariadicMemoryManager::Allocate(std::uint64_t elementSize, std::uint64_t e
             UnlinkFree(block);
             m_bytesInUse += length;
         } else if (available > length + SplitSlack) {
-            BlockHeader* rest = new (block->Data() + length) BlockHeader{};
+            BlockHeader* rest = new (block->Data() + length) BlockHeader;
             rest->elementSize = available - length - HeaderSize;
             rest->elementCount = 1;
             rest->next = block->next;
@@ -240,7 +228,6 @@ void* VariadicMemoryManager::Allocate(std::uint64_t elementSize, std::uint64_t e
             if (rest->next)
                 rest->next->previous = OffsetOf(rest);
             ReplaceFree(block, rest);
-            MarkHeader(rest, true);
             block->next = rest;
             m_bytesInUse += length + HeaderSize;
             ++m_blockCount;
@@ -261,7 +248,9 @@ void VariadicMemoryManager::Free(void* pointer)
     if (!block || !block->inUse)
         return;
 
-    const std::uint64_t length = block->Length();
+    // The chain has no gaps: a block's data runs up to the next header.
+    const std::byte* end = block->next ? reinterpret_cast<const std::byte*>(block->next) : m_buffer.get() + Capacity;
+    const std::uint64_t length = static_cast<std::uint64_t>(end - block->Data());
     block->elementSize = length;
     block->elementCount = 1;
     block->inUse = 0;
@@ -279,7 +268,6 @@ void VariadicMemoryManager::Free(void* pointer)
         survivor->next = gone->next;
         if (survivor->next)
             survivor->next->previous = OffsetOf(survivor);
-        MarkHeader(gone, false);
         --m_blockCount;
     };
 

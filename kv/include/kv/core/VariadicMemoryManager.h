@@ -51,9 +51,6 @@ private:
     const BlockHeader* FindHeader(const void* pointer) const;
     BlockHeader* Previous(const BlockHeader* header) const;
 
-    void MarkHeader(const BlockHeader* header, bool present);
-    bool IsMarked(std::uint32_t offset) const;
-
     // Address-ordered list of the free blocks, linked through their data bytes;
     // first fit over it picks the same block as a walk over the whole chain.
     void LinkFreeAfter(BlockHeader* block, BlockHeader* previousFree);
@@ -62,9 +59,6 @@ private:
     BlockHeader* NearestFreeBefore(BlockHeader* block) const;
 
     std::unique_ptr<std::byte[]> m_buffer;
-    // One bit per 8-byte slot, set where a block header starts: lets Free and
-    // GetCount tell a real block from any other address without walking.
-    std::unique_ptr<std::uint64_t[]> m_headerMap;
     std::uint64_t m_bytesInUse = 0;
     std::uint64_t m_blockCount = 0;
     std::uint32_t m_firstFree;
