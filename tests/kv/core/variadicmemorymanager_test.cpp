@@ -167,6 +167,29 @@ TEST_F(ArenaTest, DoubleAndForeignReleasesChangeNothing)
     EXPECT_FALSE(arena->Owns(a));
 }
 
+TEST_F(ArenaTest, ReleasingABlockThatWasMergedAwayChangesNothing)
+{
+    for (bool forward : {true, false}) {
+        arena = std::make_unique<VariadicMemoryManager>();
+        void* a = arena->Allocate(24, 1);
+        void* b = arena->Allocate(24, 1);
+        void* c = arena->Allocate(24, 1);
+        // Either order leaves b's old header inside the free block that begins at a.
+        arena->Free(forward ? a : b);
+        arena->Free(forward ? b : a);
+        const std::uint64_t bytes = arena->GetBytesInUse();
+        const std::uint64_t blocks = arena->GetBlockCount();
+        arena->Free(b);
+        arena->Free(a);
+        EXPECT_EQ(arena->GetBytesInUse(), bytes);
+        EXPECT_EQ(arena->GetBlockCount(), blocks);
+        EXPECT_EQ(arena->GetCount(b), 0u);
+        EXPECT_TRUE(arena->Owns(c));
+        arena->Free(c);
+        ExpectFresh();
+    }
+}
+
 TEST_F(ArenaTest, OversizedAndOverflowingRequestsYieldNull)
 {
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
