@@ -1,0 +1,265 @@
+// Every file of the asset manifest, as the build wrote it under bin/Resources,
+// checked with the libraries the game reads it with.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stb_image.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/assetgen/Manifest.h"
+
+namespace fs = std::filesystem;
+using assetgen::Dxt;
+using assetgen::Entry;
+using assetgen::Kind;
+using assetgen::kManifest;
+using assetgen::Unit;
+
+namespace {
+
+// Tests run in the programs' folder, with Resources beside them.
+const fs::path kResources = "Resources";
+
+fs::path PathOf(const Entry& e) { return kResources / fs::path(std::string(e.path)); }
+
+std::vector<std::uint8_t> ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+std::string Name(const Entry& e) { return std::string(e.path); }
+
+// True when some block of the pixel rectangle holds any alpha (DXT5 only).
+bool Dxt5RectHasPixels(const std::vector<std::uint8_t>& dds, int width, int x, int y, int w, int h) {
+    const int blocksPerRow = width / 4;
+    for (int by = y / 4; by < (y + h) / 4; ++by)
+        for (int bx = x / 4; bx < (x + w) / 4; ++bx) {
+            const std::size_t at = 128 + (std::size_t(by) * blocksPerRow + bx) * 16;
+            if (dds[at] != 0 || dds[at + 1] != 0) return true;
+        }
+    return false;
+}
+
+TEST(AssetManifest, PathsAreUniqueAndUseLowerCaseExtensions) {
+    std::set<std::string_view> seen;
+    for (const Entry& e : kManifest) {
+        EXPECT_TRUE(seen.insert(e.path).second) << Name(e);
+        const auto dot = e.path.rfind('.');
+        ASSERT_NE(dot, std::string_view::npos) << Name(e);
+        const std::string_view ext = e.path.substr(dot);
+        for (char ch : ext) EXPECT_FALSE(ch >= 'A' && ch <= 'Z') << Name(e);
+        const std::map<Kind, std::string_view> expected = {
+            {Kind::Dds, ".dds"}, {Kind::Png, ".png"}, {Kind::Sound, ".wav"}, {Kind::Font, ".ttf"}, {Kind::Licence, ".txt"}};
+        EXPECT_EQ(ext, expected.at(e.kind)) << Name(e);
+    }
+}
+
+TEST(AssetManifest, EveryEntryWasWritten) {
+    for (const Entry& e : kManifest) {
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_regular_file(PathOf(e), ec)) << Name(e);
+        EXPECT_GT(fs::file_size(PathOf(e), ec), 0u) << Name(e);
+    }
+}
+
+TEST(AssetManifest, DdsFilesHaveTheHeaderTheEngineReads) {
+    for (const Entry& e : kManifest) {
+        if (e.kind != Kind::Dds) continue;
+        SCOPED_TRACE(Name(e));
+        const auto b = ReadAll(PathOf(e));
+        ASSERT_GE(b.size(), 128u);
+        EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "DDS ");
+        EXPECT_EQ(U32(b, 4), 124u);
+        const std::uint32_t height = U32(b, 4 + 8), width = U32(b, 4 + 12), linear = U32(b, 4 + 16), mips = U32(b, 4 + 24);
+        EXPECT_EQ(width, std::uint32_t(e.width));
+        EXPECT_EQ(height, std::uint32_t(e.height));
+        EXPECT_EQ(width % 4, 0u);
+        EXPECT_EQ(height % 4, 0u);
+        EXPECT_GE(mips, 1u);
+        const std::string fourcc(b.begin() + 4 + 80, b.begin() + 4 + 84);
+        EXPECT_EQ(fourcc, e.dxt == Dxt::Dxt1 ? "DXT1" : "DXT5");
+        const std::uint32_t blockBytes = fourcc == "DXT1" ? 8 : 16;
+        EXPECT_EQ(linear, (width / 4) * (height / 4) * blockBytes);
+        // With one level the reader takes exactly the linear size from offset 128.
+        EXPECT_EQ(b.size(), 128u + linear * (mips > 1 ? (blockBytes == 8 ? 2 : 4) : 1));
+    }
+}
+
+TEST(AssetManifest, SheetCellsAreWholePixelsAndFitTheTexture) {
+    for (const Entry& e : kManifest) {
+        if (e.columns == 0) continue;
+        SCOPED_TRACE(Name(e));
+        const double cw = e.cellW * e.width, ch = e.cellH * e.height;
+        EXPECT_EQ(cw, std::floor(cw));
+        EXPECT_EQ(ch, std::floor(ch));
+        EXPECT_LE(e.columns * cw, e.width);
+        const int rowsUsed = e.firstRow + (e.frames + e.columns - 1) / e.columns;
+        EXPECT_LE(rowsUsed * ch, e.height);
+        EXPECT_LE(rowsUsed, e.rows);
+        if (e.keyFrame >= 0) {
+            EXPECT_LT(e.keyFrame, e.frames);
+        }
+        if (e.unit == Unit::None) {
+            // Effect grids cover the whole texture.
+            EXPECT_DOUBLE_EQ(e.columns * e.cellW, 1.0);
+            EXPECT_DOUBLE_EQ(e.rows * e.cellH, 1.0);
+        }
+    }
+}
+
+TEST(AssetManifest, EveryFrameOfEveryDdsSheetIsDrawnAndUnusedCellsStayEmpty) {
+    for (const Entry& e : kManifest) {
+        if (e.columns == 0 || e.kind != Kind::Dds) continue;
+        SCOPED_TRACE(Name(e));
+        const auto b = ReadAll(PathOf(e));
+        ASSERT_EQ(b.size(), 128u + std::size_t(e.width / 4) * (e.height / 4) * 16);
+        const int cw = int(e.cellW * e.width), ch = int(e.cellH * e.height);
+        std::set<std::pair<int, int>> used;
+        for (int f = 0; f < e.frames; ++f) {
+            const int col = f % e.columns, row = e.firstRow + f / e.columns;
+            used.insert({col, row});
+            // Cells start on block boundaries only when their size is a multiple of 4; test whole blocks inside.
+            const int x = (col * cw + 3) / 4 * 4, y = (row * ch + 3) / 4 * 4;
+            EXPECT_TRUE(Dxt5RectHasPixels(b, e.width, x, y, cw - 4, ch - 4)) << "frame " << f;
+        }
+        for (int row = 0; row < e.rows; ++row)
+            for (int col = 0; col < e.columns; ++col) {
+                if (used.count({col, row})) continue;
+                const int x = (col * cw + 3) / 4 * 4, y = (row * ch + 3) / 4 * 4;
+                EXPECT_FALSE(Dxt5RectHasPixels(b, e.width, x, y, cw - 4, ch - 4)) << "cell " << col << "," << row;
+            }
+    }
+}
+
+TEST(AssetManifest, PngFilesDecodeAtTheirSize) {
+    for (const Entry& e : kManifest) {
+        if (e.kind != Kind::Png) continue;
+        SCOPED_TRACE(Name(e));
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(PathOf(e).c_str(), &w, &h, &channels, 4);
+        ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, e.width);
+        EXPECT_EQ(h, e.height);
+        stbi_image_free(pixels);
+    }
+}
+
+TEST(AssetManifest, PicturesWithAFixedMeaningHoldIt) {
+    auto alphaRange = [](const char* path, int& lo, int& hi) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* p = stbi_load((kResources / path).c_str(), &w, &h, &n, 4);
+        ASSERT_NE(p, nullptr) << path;
+        lo = 255, hi = 0;
+        for (int i = 0; i < w * h; ++i) {
+            lo = std::min<int>(lo, p[i * 4 + 3]);
+            hi = std::max<int>(hi, p[i * 4 + 3]);
+        }
+        stbi_image_free(p);
+    };
+    int lo = 0, hi = 0;
+    // Blank and Transparent sit under widgets: fully transparent. Black is opaque.
+    alphaRange("KV/Blank.png", lo, hi);
+    EXPECT_EQ(hi, 0);
+    alphaRange("UI/Transparent.png", lo, hi);
+    EXPECT_EQ(hi, 0);
+    alphaRange("UI/BlackTexture.png", lo, hi);
+    EXPECT_EQ(lo, 255);
+    // Stacked overworld layers must let the others show through.
+    for (const char* layer : {"UI/Chapter1Current.png", "UI/Chapter2Locked.png", "UI/Chapter3Locked.png"}) {
+        alphaRange(layer, lo, hi);
+        EXPECT_EQ(lo, 0) << layer;
+        EXPECT_GT(hi, 0) << layer;
+    }
+}
+
+TEST(AssetManifest, SoundsDecodeWithTheirChannelCount) {
+    for (const Entry& e : kManifest) {
+        if (e.kind != Kind::Sound) continue;
+        SCOPED_TRACE(Name(e));
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(PathOf(e).c_str(), SFM_READ, &info);
+        ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+        EXPECT_EQ(info.channels, e.channels);
+        EXPECT_EQ(info.samplerate, e.sampleRate);
+        EXPECT_EQ(info.frames, sf_count_t(e.seconds * e.sampleRate));
+        // Not silent.
+        std::vector<short> samples(std::size_t(info.frames) * info.channels);
+        EXPECT_EQ(sf_read_short(sf, samples.data(), sf_count_t(samples.size())), sf_count_t(samples.size()));
+        int peak = 0;
+        for (short s : samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 3000);
+        sf_close(sf);
+    }
+}
+
+TEST(AssetManifest, SongsLoopWithoutAJump) {
+    for (const Entry& e : kManifest) {
+        if (e.kind != Kind::Sound || e.channels != 2) continue;
+        SCOPED_TRACE(Name(e));
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(PathOf(e).c_str(), SFM_READ, &info);
+        ASSERT_NE(sf, nullptr);
+        std::vector<short> s(std::size_t(info.frames) * 2);
+        sf_read_short(sf, s.data(), sf_count_t(s.size()));
+        sf_close(sf);
+        // The step from the last frame to the first is no bigger than the largest step inside.
+        int largest = 0;
+        for (std::size_t i = 2; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 2]));
+        EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), largest);
+        EXPECT_LE(std::abs(s[1] - s[s.size() - 1]), largest);
+    }
+}
+
+TEST(AssetManifest, FontsLoadInFreeTypeAndCoverAscii) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const Entry& e : kManifest) {
+        if (e.kind != Kind::Font) continue;
+        SCOPED_TRACE(Name(e));
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(library, PathOf(e).c_str(), 0, &face), 0);
+        // The text code derives spacing from font units; it looks right at 2048 per em.
+        EXPECT_EQ(face->units_per_EM, 2048);
+        for (FT_ULong ch = 32; ch < 127; ++ch) EXPECT_NE(FT_Get_Char_Index(face, ch), 0u) << char(ch);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    for (const Entry& e : kManifest)
+        if (e.kind == Kind::Licence) {
+            EXPECT_GT(fs::file_size(PathOf(e)), 1000u) << Name(e);
+        }
+}
+
+// A second run, with another number of threads, writes the same bytes as the build did.
+TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
+    const fs::path out = fs::temp_directory_path() / ("tessaril-assets-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = "./tessaril_assetgen \"" + out.string() + "\" --jobs 3 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const Entry& e : kManifest) {
+        const auto built = ReadAll(PathOf(e));
+        const auto again = ReadAll(out / fs::path(std::string(e.path)));
+        EXPECT_FALSE(again.empty()) << Name(e);
+        EXPECT_TRUE(built == again) << Name(e) << " differs between runs";
+    }
+    fs::remove_all(out);
+}
+
+}  // namespace

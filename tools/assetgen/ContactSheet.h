@@ -1,0 +1,21 @@
+#pragma once
+// An overview of the generated art for review: strips of frames of every unit and
+// effect sheet, every card, and thumbnails of the other pictures, each labelled.
+#include <filesystem>
+#include <vector>
+
+#include "Canvas.h"
+#include "Manifest.h"
+
+namespace assetgen {
+
+class ContactSheet {
+public:
+    // Called once per picture entry with its full-size art (any thread).
+    static Canvas Thumbnail(const Entry& entry, const Image& art);
+    // Lays the thumbnails out (index = manifest index; empty canvases are skipped)
+    // and writes the overview, and on request one page per section beside it.
+    static void Write(const std::filesystem::path& file, const std::vector<Canvas>& thumbnails, bool pagesToo);
+};
+
+}  // namespace assetgen
