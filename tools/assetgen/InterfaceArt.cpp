@@ -933,7 +933,6 @@ const std::map<std::string_view, PicturePainter>& PicturePainters() {
             return c;
         };
         m["UI/Transparent.png"] = Blank;
-        m["KV/Blank.png"] = Blank;
         m["UI/BlackTexture.png"] = [](const Entry& e) {
             Canvas c(e.width, e.height);
             c.Clear(Rgb(0x000000));

@@ -134,7 +134,7 @@ inline constexpr auto kManifest = [] {
         Png("Engine/Text.png", 64, 64),
         Dds("Engine/Up Arrow.dds", 32, 128),
         Dds("Engine/Up Scale Arrow.dds", 32, 128),
-        Png("KV/Blank.png", 4, 4),
+        // KV/Blank.png, the fallback texture, is committed with the renderer (Resources/KV).
         // Backgrounds and pointers
         Png("Textures/Background/MainMenuBackground.png", 1920, 1080),
         Png("Textures/Background/OverworldComplete.png", 1920, 1080),

@@ -174,9 +174,7 @@ TEST(AssetManifest, PicturesWithAFixedMeaningHoldIt) {
         stbi_image_free(p);
     };
     int lo = 0, hi = 0;
-    // Blank and Transparent sit under widgets: fully transparent. Black is opaque.
-    alphaRange("KV/Blank.png", lo, hi);
-    EXPECT_EQ(hi, 0);
+    // Transparent sits under the volume buttons: fully transparent. Black is opaque.
     alphaRange("UI/Transparent.png", lo, hi);
     EXPECT_EQ(hi, 0);
     alphaRange("UI/BlackTexture.png", lo, hi);
