@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "kv/core/World.h"
 #include "kv/ecs/ComponentRegistry.h"
+#include "kv/ecs/EntityManager.h"
 #include "kv/ecs/JsonSerializer.h"
 #include "platform/Files.h"
 
@@ -267,6 +269,21 @@ const Prefab* PrefabManager::GetPrefab(std::int32_t index) const
     if (index < 0 || static_cast<std::size_t>(index) >= prefabs.size())
         return nullptr;
     return &prefabs[static_cast<std::size_t>(index)];
+}
+
+// Lives here rather than with the entity store: it is the one place where the
+// store meets the prefab records' owner.
+Entity EntityManager::InstantiatePrefab(std::int32_t prefabIndex)
+{
+    const PrefabManager* prefabManager = world_ ? world_->GetSystem<PrefabManager>() : nullptr;
+    const Prefab* prefab = prefabManager ? prefabManager->GetPrefab(prefabIndex) : nullptr;
+    if (!prefab) {
+        // -1 is the lookup's answer for an unknown name, already reported there.
+        if (prefabIndex >= 0)
+            std::cout << "No prefab has the index " << prefabIndex << "; nothing instantiated\n";
+        return InvalidEntity;
+    }
+    return InstantiatePrefab(*prefab);
 }
 
 } // namespace KV
