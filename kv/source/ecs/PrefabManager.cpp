@@ -165,7 +165,7 @@ private:
     void AppendValue(std::int32_t type, const JsonValue& value, std::vector<std::byte>& block)
     {
         const std::uint32_t size = ComponentRegistry::SizeAt(type);
-        const IComponentData* prototype = ComponentRegistry::GetPrototype(type);
+        const void* prototype = ComponentRegistry::PrototypeBytes(type);
         AlignedRecord record(size);
         std::memcpy(record.Data(), prototype, size);
         if (!value.IsNull()) {

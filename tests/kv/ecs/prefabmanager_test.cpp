@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "kv/core/World.h"
 #include "kv/ecs/PrefabManager.h"
 
 namespace {
@@ -233,6 +234,32 @@ TEST_F(PrefabFiles, InstantiationCopiesEveryEntityWithItsValues)
         EXPECT_EQ(store.manager.GetComponent<Place>(all[i]).x, 10.0f + static_cast<float>(i));
         EXPECT_STREQ(store.manager.GetComponent<Label>(all[i]).text, "prefab");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Through the world, as the editor's entity inspector does: name, index, entities.
+TEST(PrefabInstantiation, ByIndexThroughTheWorldsPrefabManager)
+{
+    KV::World world;
+    auto& manager = *world.GetSystem<KV::EntityManager>();
+    manager.RegisterComponent<Place>();
+    manager.RegisterComponent<Label>();
+    auto& prefabs = *world.GetSystem<KV::PrefabManager>();
+    ASSERT_TRUE(prefabs.LoadPrefab("Pair", PlacePrefab(4, 2)));
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(manager.InstantiatePrefab(prefabs.GetPrefabIndex("Nobody")), KV::InvalidEntity);
+    EXPECT_EQ(manager.InstantiatePrefab(7), KV::InvalidEntity);
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(manager.GetAllEntities().empty());
+
+    const Entity first = manager.InstantiatePrefab(prefabs.GetPrefabIndex("Pair"));
+    EXPECT_EQ(first, manager.GetAllEntities().front());
+    EXPECT_EQ(manager.GetAllEntities().size(), 2u);
+    EXPECT_EQ(manager.GetComponent<Place>(first).x, 4.0f);
 }
 
 } // namespace

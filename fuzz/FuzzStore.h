@@ -1,0 +1,75 @@
+// An entity store with the engine's component types registered as their
+// systems register them, shared by the scene and prefab reader targets.
+// Diagnostic lines are dropped: the targets look for crashes, not messages.
+#pragma once
+
+#include <iostream>
+
+#include "kv/core/AudioComponents.h"
+#include "kv/core/Disabled.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/ecs/SystemData.h"
+#include "kv/editor/Selected.h"
+#include "kv/physics/AABB.h"
+#include "kv/physics/Attach.h"
+#include "kv/physics/BC.h"
+#include "kv/physics/ConstForce.h"
+#include "kv/physics/LForce.h"
+#include "kv/physics/LocalToParent.h"
+#include "kv/physics/LocalToWorld.h"
+#include "kv/physics/Metrics.h"
+#include "kv/physics/Parent.h"
+#include "kv/physics/PhyObjProperties.h"
+#include "kv/physics/PhysicsTags.h"
+#include "kv/physics/QuadTreeData.h"
+#include "kv/physics/Transform.h"
+#include "kv/physics/TransformTags.h"
+#include "kv/physics/WorldTransform.h"
+
+namespace fuzzing {
+
+struct FuzzStore {
+    // Small pools keep the "too many entities" paths within reach.
+    FuzzStore() : manager(&events, 1u << 12)
+    {
+        std::cout.rdbuf(nullptr);
+        using namespace KV::COMPONENT;
+        using KV::ComponentForm;
+        manager.Initialize(nullptr, 4096);
+        manager.RegisterComponent<TAG::Disabled>();
+        manager.RegisterComponent<KV::Selected>(ComponentForm::NotSaved);
+        manager.RegisterComponent<Engine::SystemData>();
+        manager.RegisterComponent<Transform>();
+        manager.RegisterComponent<WorldTransform>(ComponentForm::NotSaved);
+        manager.RegisterComponent<LocalToWorld>(ComponentForm::NotSaved);
+        manager.RegisterComponent<LocalToParent>(ComponentForm::NotSaved);
+        manager.RegisterComponent<Attach>(ComponentForm::NotSaved);
+        manager.RegisterComponent<Parent>(ComponentForm::NotSaved);
+        manager.RegisterComponent<KV::TAG::Static>(ComponentForm::NotSaved);
+        manager.RegisterComponent<KV::TAG::FrozenPending>(ComponentForm::NotSaved);
+        manager.RegisterComponent<KV::TAG::Frozen>(ComponentForm::NotSaved);
+        manager.RegisterComponent<KV::TAG::Attached>(ComponentForm::NotSaved);
+        manager.RegisterComponent<LForce>();
+        manager.RegisterComponent<PhyObjProperties>();
+        manager.RegisterComponent<Metrics>();
+        manager.RegisterComponent<AABB>();
+        manager.RegisterComponent<BC>();
+        manager.RegisterComponent<QuadTreeData>();
+        manager.RegisterComponent<ConstForce>();
+        manager.RegisterComponent<KV::TAG::PhyStaticObj>(ComponentForm::NotSaved);
+        manager.RegisterComponent<KV::TAG::PhyNonStaticObj>(ComponentForm::NotSaved);
+        manager.RegisterComponent<SFXSource>();
+        manager.RegisterComponent<SongSource>();
+        manager.RegisterComponent<SFXSetting>();
+        manager.RegisterComponent<SongSetting>();
+        manager.RegisterComponent<AudioPlay>(ComponentForm::NotSaved);
+        manager.RegisterComponent<AudioCurrentPlaying>(ComponentForm::NotSaved);
+        manager.RegisterComponent<AudioLoaded>(ComponentForm::NotSaved);
+    }
+
+    KV::EventManager events;
+    KV::EntityManager manager;
+};
+
+} // namespace fuzzing
