@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "Math.h"
+
 #include <numbers>
 
 namespace assetgen {
@@ -20,10 +22,10 @@ Color Shade(Color c, float factor) {
 
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
-Vec FromDown(float degrees) { return {std::sin(degrees * kDeg), std::cos(degrees * kDeg)}; }
+Vec FromDown(float degrees) { return {math::Sin(degrees * kDeg), math::Cos(degrees * kDeg)}; }
 
 Vec Rotate(Vec v, float degrees) {
-    const float s = std::sin(degrees * kDeg), c = std::cos(degrees * kDeg);
+    const float s = math::Sin(degrees * kDeg), c = math::Cos(degrees * kDeg);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -289,7 +291,7 @@ void Arc(Canvas& c, Vec o, float r, float width, float fromDeg, float toDeg, Col
     std::vector<Vec> pts;
     for (int i = 0; i <= steps; ++i) {
         const float a = (fromDeg + (toDeg - fromDeg) * i / steps) * kDeg;
-        pts.push_back({o.x + r * std::cos(a), o.y + r * std::sin(a)});
+        pts.push_back({o.x + r * math::Cos(a), o.y + r * math::Sin(a)});
     }
     c.Fill({o.x - R, o.y - R, o.x + R, o.y + R},
            [&](float x, float y) {
@@ -321,7 +323,7 @@ void Star(Canvas& c, Vec o, float outer, float inner, int points, float rotDeg, 
     for (int i = 0; i < points * 2; ++i) {
         const float r = (i % 2 == 0) ? outer : inner;
         const float a = (rotDeg + 180.0f * i / points - 90.0f) * kDeg;
-        pts.push_back({o.x + r * std::cos(a), o.y + r * std::sin(a)});
+        pts.push_back({o.x + r * math::Cos(a), o.y + r * math::Sin(a)});
     }
     Polygon(c, pts, fill, rim, rimWidth);
 }

@@ -12,9 +12,9 @@ namespace assetgen {
 namespace {
 
 constexpr int kStripFrames = 8;
-constexpr int kFrameBox = 120;
+int kFrameBox = 120;  // set once before any thumbnail is made
 constexpr int kLabelWidth = 200;
-constexpr int kSheetWidth = 2 * (kLabelWidth + kStripFrames * kFrameBox) + 12 + 40;
+int SheetWidth() { return 2 * (kLabelWidth + kStripFrames * kFrameBox) + 12 + 40; }
 const Color kPaper = Rgb(0x2a2c33);
 const Color kInk = Rgb(0xf0f0f0);
 
@@ -48,6 +48,8 @@ void Checker(Canvas& c, float x, float y, float w, float h) {
 }
 
 }  // namespace
+
+void ContactSheet::SetFrameSize(int pixels) { kFrameBox = std::max(40, pixels); }
 
 Canvas ContactSheet::Thumbnail(const Entry& e, const Image& art) {
     const TextFace& face = LabelFace();
@@ -117,10 +119,11 @@ void ContactSheet::Write(const std::filesystem::path& file, const std::vector<Ca
     for (Section* sec : {&units, &effects, &cards, &pictures}) {
         if (sec->items.empty()) continue;
         // Flow layout: left to right, wrapping at the sheet width.
+        const int width = sec->items.size() == 1 ? std::max(800, sec->items[0]->Width() + 40) : SheetWidth();
         int x = 20, y = 70, rowH = 0;
         std::vector<std::pair<int, int>> at;
         for (const Canvas* c : sec->items) {
-            if (x + c->Width() > kSheetWidth - 20) {
+            if (x + c->Width() > width - 20) {
                 x = 20;
                 y += rowH + 12;
                 rowH = 0;
@@ -130,7 +133,7 @@ void ContactSheet::Write(const std::filesystem::path& file, const std::vector<Ca
             rowH = std::max(rowH, c->Height());
         }
         // Pages are assembled as 8-bit pictures: they are large and only copied into.
-        Image page{kSheetWidth, y + rowH + 20, {}};
+        Image page{width, y + rowH + 20, {}};
         page.rgba.resize(std::size_t(page.width) * page.height * 4);
         for (std::size_t p = 0; p < page.rgba.size(); p += 4) {
             page.rgba[p] = 0x1a;
@@ -138,7 +141,7 @@ void ContactSheet::Write(const std::filesystem::path& file, const std::vector<Ca
             page.rgba[p + 2] = 0x20;
             page.rgba[p + 3] = 0xff;
         }
-        Canvas title(kSheetWidth, 64);
+        Canvas title(width, 64);
         title.Clear(Rgb(0x1a1b20));
         face.Draw(title, sec->title, 20, 48, 36, Rgb(0xffd040));
         title.PasteInto(page, 0, 0);
@@ -146,9 +149,15 @@ void ContactSheet::Write(const std::filesystem::path& file, const std::vector<Ca
         if (pagesToo) WritePng(file.parent_path() / (file.stem().string() + "-" + sec->suffix + ".png"), page, 3);
         pages.push_back(std::move(page));
     }
-    Image all{kSheetWidth, 0, {}};
+    Image all{0, 0, {}};
+    for (const Image& p : pages) all.width = std::max(all.width, p.width);
     for (const Image& p : pages) {
-        all.rgba.insert(all.rgba.end(), p.rgba.begin(), p.rgba.end());
+        // Narrower pages are padded on the right with the page colour.
+        for (int row = 0; row < p.height; ++row) {
+            const auto* line = &p.rgba[std::size_t(row) * p.width * 4];
+            all.rgba.insert(all.rgba.end(), line, line + std::size_t(p.width) * 4);
+            for (int x = p.width; x < all.width; ++x) all.rgba.insert(all.rgba.end(), {0x1a, 0x1b, 0x20, 0xff});
+        }
         all.height += p.height;
     }
     if (all.height > 0) WritePng(file, all, 3);

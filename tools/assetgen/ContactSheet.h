@@ -11,6 +11,8 @@ namespace assetgen {
 
 class ContactSheet {
 public:
+    // Size of one frame in the strips (before any thumbnail is made).
+    static void SetFrameSize(int pixels);
     // Called once per picture entry with its full-size art (any thread).
     static Canvas Thumbnail(const Entry& entry, const Image& art);
     // Lays the thumbnails out (index = manifest index; empty canvases are skipped)

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Math.h"
 #include "Painters.h"
 
 namespace assetgen {
@@ -49,19 +50,19 @@ void Explosion(Canvas& c, float t, float s, float scale, std::uint32_t seed) {
 void Crescent(Canvas& c, Vec o, float r, float thick, float fromDeg, float toDeg, Color outer, Color inner) {
     // A sweep: the band between two offset circles, limited to an angle span.
     const float mid = (fromDeg + toDeg) / 2 * kTwoPi / 360.0f;
-    const Vec shift{std::cos(mid) * thick, std::sin(mid) * thick};
+    const Vec shift{math::Cos(mid) * thick, math::Sin(mid) * thick};
     const float lo = std::min(fromDeg, toDeg), hi = std::max(fromDeg, toDeg);
     c.Fill({o.x - r - 2, o.y - r - 2, o.x + r + 2, o.y + r + 2},
            [&](float x, float y) {
                const float band = std::max(SdCircle(x, y, o, r), -SdCircle(x, y, o - shift, r));
-               float a = std::atan2(y - o.y, x - o.x) * 360.0f / kTwoPi;
+               float a = math::Atan2(y - o.y, x - o.x) * 360.0f / kTwoPi;
                while (a < lo - 180) a += 360;
                while (a > lo + 180) a -= 360;
                const float outside = std::max(lo - a, a - hi) * r * kTwoPi / 360.0f;
                return std::max(band, outside);
            },
            [&](float x, float y) {
-               float a = std::atan2(y - o.y, x - o.x) * 360.0f / kTwoPi;
+               float a = math::Atan2(y - o.y, x - o.x) * 360.0f / kTwoPi;
                while (a < lo - 180) a += 360;
                const float t = std::clamp((a - lo) / std::max(1.0f, hi - lo), 0.0f, 1.0f);
                return Mix(inner, outer, toDeg > fromDeg ? t : 1 - t);
@@ -69,18 +70,20 @@ void Crescent(Canvas& c, Vec o, float r, float thick, float fromDeg, float toDeg
 }
 
 void Slash(Canvas& c, int f, int n, float s, Color edge, Color glow, bool reverse) {
+    // A broad crescent sweeping from the top down the right side.
     const float t = float(f) / (n - 1);
-    const Vec o{s * 0.38f, s * 0.55f};
-    const float span = 40 + 120 * Ease(std::min(1.0f, t * 1.6f));
-    const float from = -80, to = from + span;
-    const float alpha = f < n - 1 ? 1.0f : 0.45f;
+    const Vec o{s * 0.42f, s * 0.5f};
+    const float span = 50 + 150 * Ease(std::min(1.0f, t * 1.5f));
+    const float from = -100, to = from + span;
+    const float alpha = f < n - 1 ? 1.0f : 0.5f;
     (void)reverse;
-    Crescent(c, o, s * 0.36f, s * (0.1f - 0.04f * t), from, to, WithAlpha(edge, alpha), WithAlpha(glow, 0.0f));
-    Crescent(c, o, s * 0.34f, s * 0.03f, from + span * 0.3f, to, Rgb(0xffffff, alpha * (1 - t * 0.5f)),
+    Glow(c, o + Vec{s * 0.2f, 0}, s * 0.4f, WithAlpha(glow, 0.25f * alpha));
+    Crescent(c, o, s * 0.42f, s * (0.17f - 0.07f * t), from, to, WithAlpha(edge, alpha), WithAlpha(glow, 0.0f));
+    Crescent(c, o, s * 0.4f, s * 0.06f, from + span * 0.35f, to, Rgb(0xffffff, alpha * (1 - t * 0.5f)),
              Rgb(0xffffff, 0.0f));
     if (f >= 1 && f <= 3) {
         const float a = to * kTwoPi / 360.0f;
-        Star(c, o + Vec{std::cos(a), std::sin(a)} * (s * 0.34f), 18, 6, 4, f * 20.0f, Rgb(0xffffff, 0.9f));
+        Star(c, o + Vec{math::Cos(a), math::Sin(a)} * (s * 0.4f), 26, 8, 4, f * 20.0f, Rgb(0xffffff, 0.95f));
     }
 }
 
@@ -101,8 +104,8 @@ void Arrows(Canvas& c, int f, int n, float s, bool up, Color col) {
         const float phase = t + i * 0.3f;
         const float travel = std::fmod(phase, 1.0f);
         const float y = up ? s * (0.8f - 0.5f * travel) : s * (0.2f + 0.5f * travel);
-        const float a = std::sin(travel * 3.14159f);
-        Arrow(c, {x, y}, s * (i == 1 ? 0.16f : 0.12f), up, WithAlpha(col, a));
+        const float a = math::Sin(travel * 3.14159f);
+        Arrow(c, {x, y}, s * (i == 1 ? 0.24f : 0.18f), up, WithAlpha(col, a));
     }
     for (int i = 0; i < 6; ++i) {
         const Vec p{s * (0.2f + 0.6f * Hash(i, 7)), s * (0.9f - 0.7f * std::fmod(t + Hash(i, 8), 1.0f))};
@@ -136,7 +139,7 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              const float a = 1 - t * 0.7f;
              Glow(c, {s / 2, y}, s * 0.22f, Rgb(0xb0a0ff, 0.6f * a));
              Ellipse(c, {s / 2, y}, s * 0.08f, s * 0.12f, Rgb(0xe0d8ff, 0.8f * a));
-             Limb(c, {s / 2, y + s * 0.08f}, {s / 2 + s * 0.05f * std::sin(t * 9), y + s * 0.28f}, s * 0.06f, 1,
+             Limb(c, {s / 2, y + s * 0.08f}, {s / 2 + s * 0.05f * math::Sin(t * 9), y + s * 0.28f}, s * 0.06f, 1,
                   Rgb(0xc0b0ff, 0.6f * a));
              Circle(c, {s / 2 + s * 0.03f, y - s * 0.02f}, 3, Rgb(0x201040, a));
              Circle(c, {s / 2 - s * 0.03f, y - s * 0.02f}, 3, Rgb(0x201040, a));
@@ -150,14 +153,15 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              // A thrust to the left: speed lines and a point of impact at the left.
              const float t = float(f) / (n - 1);
              const float tipX = s * (0.75f - 0.55f * Ease(std::min(1.0f, t * 2)));
-             for (int i = 0; i < 5; ++i) {
-                 const float y = s * (0.38f + 0.06f * i);
-                 const float len = s * (0.25f + 0.2f * Hash(i, 3));
-                 Limb(c, {tipX + s * 0.05f, y}, {tipX + len, y}, 1.0f, 3.5f, Rgb(0xffffff, 0.8f * (1 - t * 0.7f)));
+             Glow(c, {tipX + s * 0.2f, s * 0.5f}, s * 0.3f, Rgb(0xc0d8ff, 0.4f * (1 - t * 0.6f)));
+             for (int i = 0; i < 7; ++i) {
+                 const float y = s * (0.32f + 0.06f * i);
+                 const float len = s * (0.35f + 0.3f * Hash(i, 3));
+                 Limb(c, {tipX + s * 0.06f, y}, {tipX + len, y}, 1.5f, 6.0f, Rgb(0xffffff, 0.85f * (1 - t * 0.7f)));
              }
-             Polygon(c, {{tipX, s * 0.5f}, {tipX + s * 0.2f, s * 0.44f}, {tipX + s * 0.2f, s * 0.56f}},
-                     Rgb(0xe0e8ff, 1 - t * 0.5f), Rgb(0x405070, 1 - t * 0.5f), 2);
-             if (f >= 2) Star(c, {tipX, s * 0.5f}, s * 0.16f * (1.2f - t), s * 0.05f, 6, f * 15.0f, Rgb(0xfff0a0, 1.2f - t));
+             Polygon(c, {{tipX, s * 0.5f}, {tipX + s * 0.3f, s * 0.4f}, {tipX + s * 0.3f, s * 0.6f}},
+                     Rgb(0xe0e8ff, 1 - t * 0.5f), Rgb(0x405070, 1 - t * 0.5f), 3);
+             if (f >= 2) Star(c, {tipX, s * 0.5f}, s * 0.22f * (1.2f - t), s * 0.07f, 6, f * 15.0f, Rgb(0xfff0a0, 1.2f - t), Rgb(0x806020, 1.2f - t), 2);
          }},
         {"Textures/VFX/Fireball.dds",
          [](Canvas& c, int f, int n, float s) {
@@ -175,7 +179,7 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              const Vec ball{s / 2, s * 0.68f};
              for (int i = 0; i < 6; ++i) {
                  const float k = i / 5.0f;
-                 const float wob = std::sin(f * 1.7f + i * 1.3f) * s * 0.025f;
+                 const float wob = math::Sin(f * 1.7f + i * 1.3f) * s * 0.025f;
                  Circle(c, ball + Vec{wob, -s * 0.45f * k}, s * (0.15f - 0.1f * k),
                         Mix(Rgb(0xff8020, 0.9f), Rgb(0xc02010, 0.2f), k));
              }
@@ -189,8 +193,8 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              Ellipse(c, {s / 2, s * 0.85f}, s * 0.45f, s * 0.1f, Rgb(0x802010, 0.5f));
              for (int i = 0; i < 5; ++i) {
                  const float x = s * (0.14f + 0.18f * i);
-                 const float h = s * (0.3f + 0.15f * std::sin(kTwoPi * (ph + Hash(i, 1))));
-                 const float sway = s * 0.04f * std::sin(kTwoPi * (ph * 2 + Hash(i, 2)));
+                 const float h = s * (0.3f + 0.15f * math::Sin(kTwoPi * (ph + Hash(i, 1))));
+                 const float sway = s * 0.04f * math::Sin(kTwoPi * (ph * 2 + Hash(i, 2)));
                  Polygon(c, {{x - s * 0.08f, s * 0.86f}, {x + sway, s * 0.86f - h}, {x + s * 0.08f, s * 0.86f}},
                          Rgb(0xff5a10, 0.9f), Rgb(0xa02008, 0.9f), 3);
                  Polygon(c, {{x - s * 0.04f, s * 0.86f}, {x + sway * 0.6f, s * 0.86f - h * 0.6f}, {x + s * 0.04f, s * 0.86f}},
@@ -235,7 +239,7 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              for (int i = 0; i < 4; ++i) {
                  const float travel = std::fmod(t + i * 0.27f, 1.0f);
                  const Vec p{s * (0.25f + 0.17f * i), s * (0.85f - 0.6f * travel)};
-                 const float a = std::sin(travel * 3.14159f);
+                 const float a = math::Sin(travel * 3.14159f);
                  const float k = s * (i % 2 ? 0.05f : 0.07f);
                  Limb(c, p - Vec{k, 0}, p + Vec{k, 0}, k * 0.45f, k * 0.45f, Rgb(0x60ff80, a), Rgb(0x106020, a), 2);
                  Limb(c, p - Vec{0, k}, p + Vec{0, k}, k * 0.45f, k * 0.45f, Rgb(0x60ff80, a), Rgb(0x106020, a), 2);
@@ -253,7 +257,7 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
              if (f > 0) Ellipse(c, {s / 2, s * 0.8f}, s * 0.4f * Ease(t), s * 0.12f * Ease(t), Rgb(0xc8b89a, 0.5f * (1 - t)));
              for (int i = 0; i < 9; ++i) {
                  const float dir = -90 + (Hash(i, 11) - 0.5f) * 140;
-                 const float speed = s * (0.3f + 0.35f * Hash(i, 12));
+                 const float speed = s * (0.25f + 0.3f * Hash(i, 12));
                  Vec p{s / 2, s * 0.8f};
                  if (f > 0) {
                      const float tt = t * 0.9f;
@@ -261,7 +265,7 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
                  } else {
                      p = p + Vec{(Hash(i, 13) - 0.5f) * s * 0.3f, -Hash(i, 14) * s * 0.06f};
                  }
-                 const float r = s * (0.03f + 0.04f * Hash(i, 15));
+                 const float r = s * (0.06f + 0.06f * Hash(i, 15));
                  Polygon(c, {p + Rotate(Vec{r, 0}, f * 40.0f + i * 30), p + Rotate(Vec{r, 0}, f * 40.0f + i * 30 + 120),
                              p + Rotate(Vec{r * 1.2f, 0}, f * 40.0f + i * 30 + 220)},
                          rock, dark, 2);
@@ -285,12 +289,13 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
          [](Canvas& c, int f, int n, float s) {
              const float ph = float(f) / n;
              const Vec o{s / 2, s * 0.4f};
-             Ring(c, o, s * 0.26f, 3, Rgb(0xfff0a0, 0.35f));
+             c.Fill({0, 0, s, s}, [&](float x, float y) { return std::abs(SdEllipse(x, y, o, s * 0.34f, s * 0.12f)) - 2; },
+                    Rgb(0xfff0a0, 0.5f));
              for (int i = 0; i < 4; ++i) {
                  const float a = kTwoPi * (ph + i / 4.0f);
-                 const Vec p = o + Vec{std::cos(a) * s * 0.3f, std::sin(a) * s * 0.1f};
-                 const float depth = 0.6f + 0.4f * std::sin(a);
-                 Star(c, p, s * 0.07f * depth + 4, s * 0.03f * depth + 2, 5, f * 25.0f, Rgb(0xffe040), Rgb(0x806000), 2);
+                 const Vec p = o + Vec{math::Cos(a) * s * 0.34f, math::Sin(a) * s * 0.12f};
+                 const float depth = 0.6f + 0.4f * math::Sin(a);
+                 Star(c, p, s * 0.11f * depth + 6, s * 0.045f * depth + 3, 5, f * 25.0f, Rgb(0xffe040), Rgb(0x806000), 3);
              }
          }},
         {"Textures/VFX/Summon.dds",
@@ -304,19 +309,19 @@ const std::map<std::string_view, CellPainter>& CellPainters() {
                     Rgb(0xb070ff, 0.8f));
              for (int i = 0; i < 6; ++i) {
                  const float a = kTwoPi * (ph / 2 + i / 6.0f);
-                 const Vec p = o + Vec{std::cos(a) * s * 0.35f, std::sin(a) * s * 0.115f};
+                 const Vec p = o + Vec{math::Cos(a) * s * 0.35f, math::Sin(a) * s * 0.115f};
                  Star(c, p, 7, 3, 4, 45, Rgb(0xf0e0ff));
              }
              for (int i = 0; i < 5; ++i) {
                  const float travel = std::fmod(ph + Hash(i, 17), 1.0f);
                  const Vec p{s * (0.25f + 0.5f * Hash(i, 18)), o.y - s * 0.55f * travel};
-                 Limb(c, p, p + Vec{0, s * 0.1f}, 2, 1, Rgb(0xe0c0ff, std::sin(travel * 3.14159f)));
+                 Limb(c, p, p + Vec{0, s * 0.1f}, 2, 1, Rgb(0xe0c0ff, math::Sin(travel * 3.14159f)));
              }
          }},
         {"Textures/HUD/Selection.png",
          [](Canvas& c, int f, int n, float s) {
              // A bouncing marker pointing down at the unit.
-             const float b = std::sin(kTwoPi * f / n);
+             const float b = math::Sin(kTwoPi * f / n);
              const Vec tip{s / 2, s * (0.72f + 0.08f * b)};
              Glow(c, tip - Vec{0, s * 0.2f}, s * 0.4f, Rgb(0xffe060, 0.35f));
              Polygon(c, {tip, tip + Vec{-s * 0.26f, -s * 0.3f}, tip + Vec{-s * 0.1f, -s * 0.3f},

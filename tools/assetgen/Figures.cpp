@@ -1,3 +1,4 @@
+#include "Math.h"
 #include "Figures.h"
 
 #include <cmath>
@@ -59,9 +60,9 @@ float WeaponLength(Weapon w, float k) {
         case Weapon::Sword: return 74 * k;
         case Weapon::Axe: return 70 * k;
         case Weapon::Crossbow: return 56 * k;
-        case Weapon::Staff: return 150 * k;
-        case Weapon::Lance: return 175 * k;
-        case Weapon::Spear: return 170 * k;
+        case Weapon::Staff: return 112 * k;
+        case Weapon::Lance: return 135 * k;
+        case Weapon::Spear: return 135 * k;
         case Weapon::None: break;
     }
     return 0;
@@ -110,7 +111,7 @@ Vec DrawWeapon(Canvas& c, const Style& s, const Pose& p, Vec grip, float k) {
             return grip + dir * (50 * k);
         }
         case Weapon::Staff: {
-            Limb(c, grip - dir * (40 * k), tip, 3.6f * k, 3.0f * k, Rgb(0x3a2a3a), Rgb(0x120a12), 1.6f);
+            Limb(c, grip - dir * (28 * k), tip, 3.6f * k, 3.0f * k, Rgb(0x3a2a3a), Rgb(0x120a12), 1.6f);
             // Skull on top with glowing eyes.
             const Vec sk = tip + dir * (8 * k);
             Circle(c, sk, 11 * k, Rgb(0xe8e2d0), Rgb(0x4a4438), kRim);
@@ -119,7 +120,7 @@ Vec DrawWeapon(Canvas& c, const Style& s, const Pose& p, Vec grip, float k) {
             return sk;
         }
         case Weapon::Lance: {
-            Limb(c, grip - dir * (40 * k), tip - dir * (20 * k), 4.2f * k, 3.0f * k, Rgb(0xd8c8a0), RimOf(wood), 1.6f);
+            Limb(c, grip - dir * (30 * k), tip - dir * (20 * k), 4.2f * k, 3.0f * k, Rgb(0xd8c8a0), RimOf(wood), 1.6f);
             Polygon(c, {tip, tip - dir * (26 * k) + side * (5 * k), tip - dir * (26 * k) - side * (5 * k)}, steel,
                     Rgb(0x4a5360), 1.6f);
             // Pennant in the side colour.
@@ -129,7 +130,7 @@ Vec DrawWeapon(Canvas& c, const Style& s, const Pose& p, Vec grip, float k) {
             break;
         }
         case Weapon::Spear: {
-            Limb(c, grip - dir * (50 * k), tip - dir * (30 * k), 3.8f * k, 3.4f * k, Rgb(0x2a2020), Rgb(0x000000), 1.5f);
+            Limb(c, grip - dir * (30 * k), tip - dir * (30 * k), 3.8f * k, 3.4f * k, Rgb(0x2a2020), Rgb(0x000000), 1.5f);
             Polygon(c, {tip, tip - dir * (24 * k) + side * (9 * k), tip - dir * (36 * k) + side * (4 * k),
                         tip - dir * (36 * k) - side * (4 * k), tip - dir * (24 * k) - side * (9 * k)},
                     Rgb(0xc0c6d0), Rgb(0x30343a), kRim);
@@ -357,11 +358,11 @@ Rig DrawCavalry(Canvas& c, const Style& rider, const Pose& riderPose, const Hors
                          {{38 * k, bodyY + 12 * k}, h.stride > 1.5f ? 0.55f : 0.25f, true},
                          {{44 * k, bodyY + 12 * k}, h.stride > 1.5f ? 0.68f : 0.75f, true}};
     const float amp = h.stride > 1.5f ? 38.0f : (h.stride > 0.5f ? 22.0f : 0.0f);
-    const float bob = h.stride > 1.5f ? 7 * k * std::sin(pi2 * 2 * h.phase) : (h.stride > 0.5f ? 2.5f * k * std::sin(pi2 * 2 * h.phase) : h.breath);
+    const float bob = h.stride > 1.5f ? 7 * k * math::Sin(pi2 * 2 * h.phase) : (h.stride > 0.5f ? 2.5f * k * math::Sin(pi2 * 2 * h.phase) : h.breath);
     const float fold = h.fall;
     auto legPoints = [&](const Leg& L, Vec& knee, Vec& foot) {
-        const float swing = amp * std::sin(pi2 * (h.phase + L.offset));
-        const float lift = std::max(0.0f, std::cos(pi2 * (h.phase + L.offset))) * (amp > 0 ? 1.0f : 0.0f);
+        const float swing = amp * math::Sin(pi2 * (h.phase + L.offset));
+        const float lift = std::max(0.0f, math::Cos(pi2 * (h.phase + L.offset))) * (amp > 0 ? 1.0f : 0.0f);
         float upperA = swing * (L.front ? 1.0f : 0.8f);
         float bend = (L.front ? -1.0f : 1.0f) * (10 + 45 * lift);
         upperA += fold * (L.front ? 70.0f : -60.0f);
@@ -390,7 +391,7 @@ Rig DrawCavalry(Canvas& c, const Style& rider, const Pose& riderPose, const Hors
     drawLeg(1, Shade(coat, 0.7f));
     drawLeg(3, Shade(coat, 0.7f));
     // Tail swishes with the gait.
-    const float sw = 10 * std::sin(pi2 * h.phase);
+    const float sw = 10 * math::Sin(pi2 * h.phase);
     Limb(c, P(B + Vec{-58 * k, -8 * k}), P(B + Vec{(-76 + sw * 0.3f) * k, 16 * k}), 6 * k, 5 * k, mane, RimOf(mane), 1.5f);
     Limb(c, P(B + Vec{(-76 + sw * 0.3f) * k, 16 * k}), P(B + Vec{(-74 + sw) * k, 40 * k}), 5 * k, 2 * k, mane, RimOf(mane), 1.5f);
     // Rider's far leg hides behind the body.
@@ -441,7 +442,7 @@ Style PlayerWarriorStyle() {
     s.gear = HeadGear::Helmet;
     s.weapon = Weapon::Sword;
     s.shield = true;
-    s.scale = 1.05f;
+    s.scale = 1.2f;
     s.bulk = 1.1f;
     return s;
 }
@@ -457,7 +458,7 @@ Style PlayerRangerStyle() {
     s.gear = HeadGear::Hood;
     s.weapon = Weapon::Crossbow;
     s.quiver = true;
-    s.scale = 1.0f;
+    s.scale = 1.15f;
     s.bulk = 0.9f;
     return s;
 }
@@ -472,7 +473,7 @@ Style EnemyWarriorStyle() {
     s.skin = Rgb(0xc8946a);
     s.gear = HeadGear::HornedHelm;
     s.weapon = Weapon::Axe;
-    s.scale = 1.0f;
+    s.scale = 1.15f;
     s.bulk = 1.15f;
     return s;
 }
@@ -488,7 +489,7 @@ Style EnemyCrossbowStyle() {
     s.gear = HeadGear::KettleHat;
     s.weapon = Weapon::Crossbow;
     s.quiver = true;
-    s.scale = 0.98f;
+    s.scale = 1.12f;
     s.bulk = 0.95f;
     return s;
 }
@@ -505,7 +506,7 @@ Style NecromancerStyle() {
     s.gear = HeadGear::Hood;
     s.weapon = Weapon::Staff;
     s.robe = true;
-    s.scale = 1.0f;
+    s.scale = 1.15f;
     s.bulk = 0.9f;
     return s;
 }
@@ -520,7 +521,7 @@ Style CavalryStyle() {
     s.skin = Rgb(0xc8946a);
     s.gear = HeadGear::Helmet;
     s.weapon = Weapon::Lance;
-    s.scale = 0.82f;
+    s.scale = 0.9f;
     s.bulk = 1.05f;
     return s;
 }
@@ -537,8 +538,8 @@ Style BossStyle() {
     s.cape = Rgb(0x9a1a1a);
     s.gear = HeadGear::BossHelm;
     s.weapon = Weapon::Spear;
-    s.scale = 1.3f;
-    s.bulk = 1.3f;
+    s.scale = 1.16f;
+    s.bulk = 1.45f;
     return s;
 }
 

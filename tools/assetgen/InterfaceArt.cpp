@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Math.h"
 #include "Painters.h"
 #include "Text.h"
 
@@ -58,7 +59,7 @@ void Landscape(Canvas& c, Color skyTop, Color skyBottom, float dusk) {
     auto ridge = [&](float base, float amp, float freq, float seed, Color col) {
         c.Fill({0, base - amp * 2, w, h},
                [&](float x, float y) {
-                   const float top = base - amp * (0.6f * std::sin(x * freq + seed) + 0.4f * std::sin(x * freq * 2.7f + seed * 3));
+                   const float top = base - amp * (0.6f * math::Sin(x * freq + seed) + 0.4f * math::Sin(x * freq * 2.7f + seed * 3));
                    return top - y;
                },
                col);
@@ -253,7 +254,7 @@ const std::array<CardFace, 14> kCards = {{
          std::vector<Vec> pts;
          for (int i = 0; i <= 120; ++i) {
              const float a = i * 0.16f, r = s * 0.05f + s * 0.0048f * i;
-             pts.push_back(o + Vec{std::cos(a) * r, std::sin(a) * r});
+             pts.push_back(o + Vec{math::Cos(a) * r, math::Sin(a) * r});
          }
          Glow(c, o, s * 0.8f, Rgb(0xc080ff, 0.5f));
          for (std::size_t i = 0; i + 1 < pts.size(); ++i) Limb(c, pts[i], pts[i + 1], s * 0.045f, s * 0.045f, Rgb(0xf0d0ff));
@@ -430,11 +431,11 @@ void OverworldMap(Canvas& c, int progress) {
     // Land masses and their texture.
     c.Fill({0, 0, w, h},
            [&](float x, float y) {
-               const float n = 40 * std::sin(x * 0.01f) + 30 * std::sin(y * 0.013f + 1) + 20 * std::sin((x + y) * 0.02f);
+               const float n = 40 * math::Sin(x * 0.01f) + 30 * math::Sin(y * 0.013f + 1) + 20 * math::Sin((x + y) * 0.02f);
                return SdRoundBox(x, y, {w / 2, h / 2}, {w * 0.44f, h * 0.4f}, 160) + n;
            },
            [&](float x, float y) {
-               const float v = 0.5f + 0.5f * std::sin(x * 0.05f) * std::sin(y * 0.045f);
+               const float v = 0.5f + 0.5f * math::Sin(x * 0.05f) * math::Sin(y * 0.045f);
                return Mix(Rgb(0x6a9a4a), Rgb(0x5a8a3e), v);
            },
            Rgb(0xd8c890), 10);
@@ -455,7 +456,7 @@ void OverworldMap(Canvas& c, int progress) {
         for (int i = 0; i < steps; ++i) {
             if (i % 2) continue;
             const float t0 = float(i) / steps, t1 = float(i + 1) / steps;
-            auto at = [&](float t) { return a + (b - a) * t + Vec{0, -80 * std::sin(t * kPi)}; };
+            auto at = [&](float t) { return a + (b - a) * t + Vec{0, -80 * math::Sin(t * kPi)}; };
             Limb(c, at(t0), at(t1), 7, 7, done ? Rgb(0xf0c040) : Rgb(0xe8dcc0), Rgb(0x5a4020), 2);
         }
     };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Math.h"
 #include "Painters.h"
 
 namespace assetgen {
@@ -33,7 +34,7 @@ private:
 struct LowPass {
     float y = 0;
     float Run(float x, float cutoff) {
-        const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        const float a = 1.0f - math::Exp(-kTwoPi * cutoff / kRate);
         y += a * (x - y);
         return y;
     }
@@ -41,7 +42,7 @@ struct LowPass {
 struct BandPass {
     float low = 0, band = 0;
     float Run(float x, float centre, float q) {
-        const float f = 2.0f * std::sin(3.14159265f * std::min(centre, kRate / 6.0f) / kRate);
+        const float f = 2.0f * math::Sin(3.14159265f * std::min(centre, kRate / 6.0f) / kRate);
         low += f * band;
         const float high = x - low - band / q;
         band += f * high;
@@ -52,7 +53,7 @@ struct BandPass {
 float Env(float t, float attack, float decay) {
     if (t < 0) return 0;
     if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
+    return math::Exp(-(t - attack) / decay);
 }
 
 float Saw(float phase) { return 2.0f * (phase - std::floor(phase)) - 1.0f; }
@@ -100,26 +101,26 @@ struct Mono {
         const float ratios[] = {1.0f, 2.76f, 5.40f, 8.93f};
         for (int k = 0; k < 4; ++k)
             Tone([=](float) { return base * ratios[k]; }, [=](float t) { return amp / (k + 1) * Env(t, 0.001f, decay / (1 + k * 0.5f)); },
-                 [](float p) { return std::sin(kTwoPi * p); }, start);
+                 [](float p) { return math::Sin(kTwoPi * p); }, start);
     }
     void Whoosh(std::uint32_t seed, float from, float to, float length, float amp, float start = 0) {
         BandPass bp;
-        NoiseLayer(seed, [=](float t) { return t < length ? amp * std::sin(3.14159f * t / length) : 0.0f; },
+        NoiseLayer(seed, [=](float t) { return t < length ? amp * math::Sin(3.14159f * t / length) : 0.0f; },
                    [&bp, from, to, length](float x, float t) { return bp.Run(x, from + (to - from) * std::min(1.0f, t / length), 3); }, start);
     }
     void Thump(float freq, float amp, float decay, float start = 0) {
-        Tone([=](float t) { return freq * (1.0f + 1.5f * std::exp(-t * 30)); }, [=](float t) { return amp * Env(t, 0.002f, decay); },
-             [](float p) { return std::sin(kTwoPi * p); }, start);
+        Tone([=](float t) { return freq * (1.0f + 1.5f * math::Exp(-t * 30)); }, [=](float t) { return amp * Env(t, 0.002f, decay); },
+             [](float p) { return math::Sin(kTwoPi * p); }, start);
     }
     void Boom(std::uint32_t seed, float amp, float decay, float cutoff, float start = 0) {
         LowPass lp;
         NoiseLayer(seed, [=](float t) { return amp * Env(t, 0.004f, decay); },
-                   [&lp, cutoff](float x, float t) { return lp.Run(x, cutoff * (0.3f + 0.7f * std::exp(-t * 4))) * 3.0f; }, start);
+                   [&lp, cutoff](float x, float t) { return lp.Run(x, cutoff * (0.3f + 0.7f * math::Exp(-t * 4))) * 3.0f; }, start);
         Thump(55, amp * 0.9f, decay * 0.8f, start);
     }
     void Chime(float freq, float amp, float start, float decay = 0.5f) {
         Tone([=](float) { return freq; }, [=](float t) { return amp * Env(t, 0.004f, decay); },
-             [](float p) { return std::sin(kTwoPi * p) + 0.3f * std::sin(2 * kTwoPi * p); }, start);
+             [](float p) { return math::Sin(kTwoPi * p) + 0.3f * math::Sin(2 * kTwoPi * p); }, start);
     }
     // Keeps the peak at -3 dB and fades the last 10 ms so nothing clicks.
     std::vector<float> Finish(float peak = 0.7f) {
@@ -136,8 +137,8 @@ struct Mono {
     }
 };
 
-float Note(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
-float Sine(float p) { return std::sin(kTwoPi * p); }
+float Note(int midi) { return 440.0f * math::Pow(2.0f, (midi - 69) / 12.0f); }
+float Sine(float p) { return math::Sin(kTwoPi * p); }
 
 using Recipe = std::function<void(Mono&)>;
 
@@ -175,9 +176,9 @@ const std::map<std::string_view, Recipe>& Recipes() {
         {"BossIntro", [](Mono& m) {
              m.Boom(5, 0.9f, 0.5f, 500);
              for (int n : {33, 40, 45, 48})
-                 m.Tone([=](float t) { return Note(n) * (1 + 0.003f * std::sin(kTwoPi * 5 * t)); },
+                 m.Tone([=](float t) { return Note(n) * (1 + 0.003f * math::Sin(kTwoPi * 5 * t)); },
                         [](float t) { return 0.22f * std::min(1.0f, t / 0.4f) * Env(t - 0.4f, 0.0001f, 1.2f); }, Saw, 0.15f);
-             m.Voice([](float t) { return 70.0f + 10 * std::sin(t * 3); }, [](float t) { return 1.0f * Env(t, 0.4f, 0.8f); }, 350, 700, 0.6f);
+             m.Voice([](float t) { return 70.0f + 10 * math::Sin(t * 3); }, [](float t) { return 1.0f * Env(t, 0.4f, 0.8f); }, 350, 700, 0.6f);
          }},
         {"DraskIntro", [](Mono& m) {
              m.Voice([](float t) { return 80.0f + 60.0f * std::min(1.0f, t * 2) - 40 * std::max(0.0f, t - 1.0f); },
@@ -189,7 +190,7 @@ const std::map<std::string_view, Recipe>& Recipes() {
          }},
         {"CalvalryDeath", [](Mono& m) {
              // A whinny falling away, then the thud of the fall.
-             m.Voice([](float t) { return (700.0f - 350.0f * t) * (1 + 0.06f * std::sin(kTwoPi * 14 * t)); },
+             m.Voice([](float t) { return (700.0f - 350.0f * t) * (1 + 0.06f * math::Sin(kTwoPi * 14 * t)); },
                      [](float t) { return 1.2f * Env(t, 0.03f, 0.35f); }, 900, 2200);
              m.Thump(70, 0.9f, 0.25f, 0.7f);
              LowPass lp;
@@ -249,8 +250,8 @@ const std::map<std::string_view, Recipe>& Recipes() {
          }},
         {"Hypnosis", [](Mono& m) {
              for (int k = 0; k < 3; ++k)
-                 m.Tone([=](float t) { return (600.0f - 200 * t + 40 * k) * (1 + 0.05f * std::sin(kTwoPi * (5 + k) * t)); },
-                        [](float t) { return 0.3f * std::sin(3.14159f * std::min(1.0f, t / 1.2f)); }, Sine);
+                 m.Tone([=](float t) { return (600.0f - 200 * t + 40 * k) * (1 + 0.05f * math::Sin(kTwoPi * (5 + k) * t)); },
+                        [](float t) { return 0.3f * math::Sin(3.14159f * std::min(1.0f, t / 1.2f)); }, Sine);
          }},
         {"MissionStart", [](Mono& m) {
              const int notes[] = {60, 64, 67, 72};
@@ -273,20 +274,20 @@ const std::map<std::string_view, Recipe>& Recipes() {
              for (int i = 0; i < 3; ++i) {
                  const float len = i == 2 ? 0.55f : 0.18f;
                  LowPass lp;
-                 m.Tone([=](float t) { return Note(notes[i]) * (1 + 0.004f * std::sin(kTwoPi * 6 * t)); },
+                 m.Tone([=](float t) { return Note(notes[i]) * (1 + 0.004f * math::Sin(kTwoPi * 6 * t)); },
                         [=](float t) { return t < len ? 0.45f * std::min(1.0f, t / 0.03f) : 0.45f * Env(t - len, 0.0001f, 0.06f); },
                         [](float p) { return Saw(p) * 0.5f + Sine(p) * 0.5f; }, i * 0.2f);
              }
          }},
         {"RangerAutoAttack", [](Mono& m) {
              // The twang of the string and a short whistle of the bolt.
-             m.Tone([](float t) { return 180.0f * (1 + 0.3f * std::exp(-t * 40)); }, [](float t) { return 0.7f * Env(t, 0.001f, 0.08f); }, Tri);
+             m.Tone([](float t) { return 180.0f * (1 + 0.3f * math::Exp(-t * 40)); }, [](float t) { return 0.7f * Env(t, 0.001f, 0.08f); }, Tri);
              m.Tone([](float) { return 540.0f; }, [](float t) { return 0.25f * Env(t, 0.001f, 0.05f); }, Sine);
              m.Whoosh(26, 3000, 1500, 0.2f, 0.4f, 0.02f);
          }},
         {"RangerSnipe", [](Mono& m) {
              m.Tone([](float t) { return 400.0f + 2400.0f * t * t; }, [](float t) { return t < 0.45f ? 0.25f * t / 0.45f : 0.0f; }, Sine);
-             m.Tone([](float t) { return 160.0f * (1 + 0.4f * std::exp(-t * 40)); }, [](float t) { return 0.9f * Env(t, 0.001f, 0.12f); }, Tri, 0.45f);
+             m.Tone([](float t) { return 160.0f * (1 + 0.4f * math::Exp(-t * 40)); }, [](float t) { return 0.9f * Env(t, 0.001f, 0.12f); }, Tri, 0.45f);
              m.Whoosh(27, 4000, 1200, 0.25f, 0.5f, 0.46f);
          }},
         {"SWORD_GEN-HDF-22291-converted", [](Mono& m) {
@@ -304,7 +305,7 @@ const std::map<std::string_view, Recipe>& Recipes() {
              m.Thump(80, 0.7f, 0.15f, 0.45f);
          }},
         {"Warrior Taunt", [](Mono& m) {
-             m.Voice([](float t) { return 200.0f + 40 * std::sin(t * 8); }, [](float t) { return 1.5f * Env(t, 0.02f, 0.3f); }, 750, 1200);
+             m.Voice([](float t) { return 200.0f + 40 * math::Sin(t * 8); }, [](float t) { return 1.5f * Env(t, 0.02f, 0.3f); }, 750, 1200);
              m.Ring(600, 0.4f, 0.4f, 0.35f);
              m.Thump(120, 0.5f, 0.1f, 0.35f);
          }},
@@ -382,7 +383,7 @@ std::vector<float> Song(const Entry& e, const SongSpec& spec) {
         for (int b = 0; b < 4; ++b) {
             const float tb = t0 + b * beat;
             if (b % 2 == 0 || spec.drive > 0.5f)
-                add(tb, 0.3f, 0.0f, [](float t) { return 0.35f * Env(t, 0.001f, 0.09f) * Sine(50 * t + 6 * (1 - std::exp(-t * 30))); });
+                add(tb, 0.3f, 0.0f, [](float t) { return 0.35f * Env(t, 0.001f, 0.09f) * Sine(50 * t + 6 * (1 - math::Exp(-t * 30))); });
             if (b % 2 == 1)
                 add(tb, 0.2f, 0.1f, [&hat](float t) {
                     const std::size_t i = std::size_t(t * kRate) % hat.size();

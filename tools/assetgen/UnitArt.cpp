@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Math.h"
 #include "Figures.h"
 #include "Painters.h"
 
@@ -88,7 +89,7 @@ Pose Ready(Unit u) {
 
 Pose Breathe(Unit u, float phase) {
     Pose p = Ready(u);
-    const float b = std::sin(kTwoPi * phase);
+    const float b = math::Sin(kTwoPi * phase);
     p.lean += 2.0f * b;
     p.headTilt = -1.5f * b;
     if (u != Unit::Cavalry) {
@@ -105,7 +106,7 @@ Pose Breathe(Unit u, float phase) {
 
 Pose Walk(Unit u, float phase) {
     Pose p = Ready(u);
-    const float s = std::sin(kTwoPi * phase), c = std::cos(kTwoPi * phase);
+    const float s = math::Sin(kTwoPi * phase), c = math::Cos(kTwoPi * phase);
     const float amp = u == Unit::Boss ? 24.0f : 30.0f;
     p.thighF = amp * s;
     p.thighB = -amp * s;
@@ -142,6 +143,8 @@ Pose Death(Unit u, float frame, float rest) {
     Pose down = Fallen(u, -90);
     Pose p = Timeline({{0, Ready(u)}, {rest * 0.2f, hit}, {rest * 0.5f, kneel}, {rest * 0.85f, down},
                        {rest, Fallen(u, -88)}}, frame);
+    // Slide forward while falling back, so the body ends up lying inside the cell.
+    p.shiftX = 80.0f * std::clamp(frame / rest, 0.0f, 1.0f);
     p.mouthOpen = frame < rest * 0.4f;
     p.eyesClosed = frame >= rest * 0.4f;
     p.weaponInHand = frame < rest * 0.5f;
@@ -275,7 +278,7 @@ Frame Humanoid(const Entry& e, int i) {
             raise.armF = 150, raise.elbowF = 10, raise.weapon = 178, raise.armB = 120, raise.elbowB = 20, raise.lean = -6,
             raise.headTilt = -12, raise.robeFlare = 8;
             fr.pose = Timeline({{0, ready}, {k * 0.5f, raise}, {k, raise}, {n - 1, ready}}, f);
-            fr.pose.lift = 6 * std::sin(kTwoPi * phase);
+            fr.pose.lift = 6 * math::Sin(kTwoPi * phase);
             break;
         }
         case Clip::Summon: {
@@ -321,7 +324,7 @@ Frame Humanoid(const Entry& e, int i) {
         }
         case Clip::SpikeGround: {
             Pose raise = ready;
-            raise.armF = 175, raise.elbowF = 0, raise.weapon = 180, raise.lean = -8, raise.lift = 24,
+            raise.armF = 175, raise.elbowF = 0, raise.weapon = 180, raise.lean = -8, raise.lift = 6,
             raise.thighF = 30, raise.kneeF = 50, raise.kneeB = 50;
             Pose slam = ready;
             slam.armF = 60, slam.elbowF = 10, slam.weapon = 5, slam.lean = 24, slam.thighF = 50, slam.kneeF = 70,
@@ -344,16 +347,16 @@ Frame CavalryFrame(const Entry& e, int i) {
     fr.horse.breath = 0;
     switch (e.clip) {
         case Clip::Idle:
-            fr.horse.headDip = 6 * std::sin(kTwoPi * phase);
+            fr.horse.headDip = 6 * math::Sin(kTwoPi * phase);
             fr.horse.phase = phase;
-            fr.horse.breath = 1.5f * std::sin(kTwoPi * phase);
-            fr.pose.lean = 2 * std::sin(kTwoPi * phase);
-            fr.pose.weapon = 105 + 3 * std::sin(kTwoPi * phase);
+            fr.horse.breath = 1.5f * math::Sin(kTwoPi * phase);
+            fr.pose.lean = 2 * math::Sin(kTwoPi * phase);
+            fr.pose.weapon = 105 + 3 * math::Sin(kTwoPi * phase);
             break;
         case Clip::Walk:
             fr.horse.stride = 1;
             fr.horse.phase = phase * 2;  // two strides per loop
-            fr.horse.headDip = 4 * std::sin(kTwoPi * 2 * phase);
+            fr.horse.headDip = 4 * math::Sin(kTwoPi * 2 * phase);
             fr.pose.lean = 4;
             break;
         case Clip::Charge:
@@ -369,7 +372,7 @@ Frame CavalryFrame(const Entry& e, int i) {
             Pose thrust = ready;
             thrust.armF = 85, thrust.elbowF = 0, thrust.weapon = 95, thrust.lean = 22, thrust.mouthOpen = true;
             fr.pose = Timeline({{0, ready}, {k * 0.7f, cock}, {k, thrust}, {k + 4, thrust}, {n - 1, ready}}, f);
-            fr.horse.rear = f > k * 0.5f && f < k + 6 ? 6 * std::sin(3.14159f * (f - k * 0.5f) / (k * 0.5f + 6)) : 0;
+            fr.horse.rear = f > k * 0.5f && f < k + 6 ? 6 * math::Sin(3.14159f * (f - k * 0.5f) / (k * 0.5f + 6)) : 0;
             fr.horse.phase = phase;
             fr.impact = i == e.keyFrame || i == e.keyFrame + 1;
             fr.keyGlow = f <= k ? Smooth(f / k) : std::max(0.0f, 1 - (f - k) / 4);
@@ -401,8 +404,8 @@ void Shadow(Canvas& c, float x, float ground, float rx) {
 Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
     Canvas out(cell, cell);
     Canvas fig(cell, cell);
-    const float ground = cell * 0.9f;
-    const float cx = e.unit == Unit::Cavalry ? cell * 0.46f : cell * 0.42f;
+    const float ground = cell * 0.93f;
+    const float cx = e.unit == Unit::Cavalry ? cell * 0.37f : cell * 0.42f;
     const Style style = StyleOf(e.unit);
     Rig rig;
     Frame fr;
@@ -442,13 +445,19 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
     const Color white = Rgb(0xffffff, 0.85f);
     switch (e.clip) {
         case Clip::Attack:
+            if (e.unit == Unit::Cavalry) {
+                if (fr.impact) {
+                    Limb(out, rig.weaponTip - Vec{70, 0}, rig.weaponTip, 2, 9, Rgb(0xffffff, 0.7f));
+                    Star(out, rig.weaponTip, 24, 8, 6, 10, Rgb(0xfff0a0, 0.9f));
+                }
+                break;
+            }
             if (fr.impact || i == e.keyFrame - 1) {
                 const float reach = e.unit == Unit::Boss ? 150 : 95;
                 Smear(out, rig.neck, reach * style.scale, ScreenAngle(205), ScreenAngle(60),
                       i == e.keyFrame - 1 ? Rgb(0xffffff, 0.45f) : white, 16);
                 if (i == e.keyFrame) Star(out, rig.weaponTip, 22, 8, 6, f * 13, Rgb(0xfff0a0, 0.9f));
             }
-            if (e.unit == Unit::Cavalry && fr.impact) Star(out, rig.weaponTip, 26, 9, 6, 10, Rgb(0xfff0a0, 0.9f));
             break;
         case Clip::Strike:
             if (fr.keyGlow > 0.05f) Glow(out, rig.weaponTip, 30 + 40 * fr.keyGlow, Rgb(0xffe060, 0.8f * fr.keyGlow));
@@ -486,7 +495,7 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
             const float a = Smooth((f - k * 0.4f) / 6) * (f > n - 6 ? (n - 1 - f) / 5 : 1.0f);
             if (a > 0) {
                 const Vec t{cell - 40.0f, ground - 110};
-                const float pulse = 1 + 0.15f * std::sin(kTwoPi * f / 8);
+                const float pulse = 1 + 0.15f * math::Sin(kTwoPi * f / 8);
                 Ring(out, t, 22 * pulse, 4, Rgb(0xff3030, a));
                 Ring(out, t, 8 * pulse, 3, Rgb(0xff3030, a));
                 for (int q = 0; q < 4; ++q) {
@@ -556,7 +565,7 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
             break;
         case Clip::Charge:
             for (int q = 0; q < 3; ++q) {
-                const float x = 20 + 30 * q + 8 * std::sin(f + q);
+                const float x = 20 + 30 * q + 8 * math::Sin(f + q);
                 Circle(out, {x, ground - 10 - 6 * q}, 10 + 4 * Hash(i, q), Rgb(0xc8b490, 0.45f));
             }
             for (int q = 0; q < 3; ++q) Limb(out, {6, 80.0f + 30 * q}, {46.0f + 10 * q, 80.0f + 30 * q}, 1.5f, 1.5f, Rgb(0xffffff, 0.5f));

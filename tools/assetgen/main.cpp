@@ -4,7 +4,8 @@
 //   tessaril_assetgen <Resources folder> [--contact-sheet <file.png>] [--pages on] [--jobs N] [--only <substring>]
 //
 // --pages on also writes each section of the contact sheet as its own picture;
-// --only limits the run to the entries whose path holds the text.
+// --only limits the run to the entries whose path holds the text; --frame-size N
+// draws the frames of the contact sheet's strips N pixels wide (default 120).
 //
 // The output depends on nothing but this program: no clock, no unseeded random numbers.
 #include <malloc.h>
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         if (opt == "--contact-sheet") contact = argv[i + 1];
         else if (opt == "--jobs") jobs = unsigned(std::max(1, std::stoi(argv[i + 1])));
         else if (opt == "--only") only = argv[i + 1];
+        else if (opt == "--frame-size") ContactSheet::SetFrameSize(std::stoi(argv[i + 1]));
         else if (opt == "--pages") pages = std::string(argv[i + 1]) == "on";
     }
     // Keep freed canvases in the heap: handing them back to the kernel and faulting
