@@ -1,5 +1,5 @@
 #include "kv/render/Camera.h"
-#include "kv/render/CameraMath.h"
+#include "kv/render/CameraSystem.h"
 #include "kv/render/ScreenToWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 using namespace KV;
 using KV::COMPONENT::Camera;
+using KV::COMPONENT::WorldTransform;
 
 namespace {
 
@@ -34,11 +35,8 @@ Camera FullHdCamera() {
     return Camera({0, 0, 0}, Camera::Orthographic, false, 0, {0, 0, 1, 1}, 0.01f, 1.0f, 90.0f, 1920.0f, 1080.0f);
 }
 
-void PlaceAt(Camera& camera, float x, float y) {
-    camera.SetViewMatrix(CameraViewMatrix({x, y, 0}, glm::vec3(0)));
-    camera.SetScreenViewMatrix(CameraScreenViewMatrix({x, y, 0}, glm::vec3(0)));
-    camera.SetProjectionMatrix(
-        CameraOrthographicProjection(camera.Width, camera.Height, glm::vec3(1), camera.ZNear, camera.ZFar));
+WorldTransform At(float x, float y, KMFLOAT3 scale = {1, 1, 1}, KMFLOAT3 rotation = {0, 0, 0}) {
+    return WorldTransform({x, y, 0}, rotation, scale);
 }
 
 // Restores reading the GL viewport when a test ends.
@@ -98,6 +96,56 @@ TEST(Camera, MissingMembersOfColorAndViewport) {
     EXPECT_EQ(camera.Width, 1920.0f); // wrong kind: reported, default used
 }
 
+TEST(Camera, CopiesCarryTheMatrices) {
+    Camera a = FullHdCamera();
+    CameraSystem::UpdateMatrices(a, At(3, 4));
+    const Camera b = a;
+    EXPECT_EQ(b.GetViewMatrix(), a.GetViewMatrix());
+    Camera c;
+    c = a;
+    EXPECT_EQ(c.GetProjectionMatrix(), a.GetProjectionMatrix());
+}
+
+TEST(CameraSystem, OrthographicMatrices) {
+    Camera camera = FullHdCamera();
+    CameraSystem::UpdateMatrices(camera, At(0, 0));
+    EXPECT_EQ(camera.GetViewMatrix(), glm::mat4(1.0f));
+    const glm::mat4 p = camera.GetProjectionMatrix();
+    EXPECT_FLOAT_EQ(p[0][0], -1.0f / 960);
+    EXPECT_FLOAT_EQ(p[1][1], 1.0f / 540);
+    EXPECT_FLOAT_EQ(p[2][2], -2.0f / 0.99f);
+    EXPECT_FLOAT_EQ(p[3][2], -1.01f / 0.99f);
+
+    CameraSystem::UpdateMatrices(camera, At(100, 50));
+    const glm::mat4 expected = glm::translate(glm::mat4(1.0f), {100, -50, 0});
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(camera.GetViewMatrix()[c][r], expected[c][r], 1e-5);
+
+    CameraSystem::UpdateMatrices(camera, At(0, 0, {2, 2, 1}));
+    EXPECT_FLOAT_EQ(camera.GetProjectionMatrix()[0][0], -1.0f / 480);
+    EXPECT_FLOAT_EQ(camera.GetProjectionMatrix()[1][1], 1.0f / 270);
+}
+
+TEST(CameraSystem, RollChangesNoView) {
+    Camera a = FullHdCamera();
+    Camera b = FullHdCamera();
+    CameraSystem::UpdateMatrices(a, At(5, 6));
+    CameraSystem::UpdateMatrices(b, At(5, 6, {1, 1, 1}, {0, 0, 30}));
+    EXPECT_EQ(a.GetViewMatrix(), b.GetViewMatrix());
+    EXPECT_EQ(a.GetScreenViewMatrix(), b.GetScreenViewMatrix());
+}
+
+TEST(CameraSystem, PerspectiveRaisesZNearAndKeepsIt) {
+    Camera camera = FullHdCamera();
+    camera.Type = Camera::Perspective;
+    camera.ZNear = 0;
+    CameraSystem::UpdateMatrices(camera, At(0, 0));
+    EXPECT_EQ(camera.ZNear, 0.001f);
+    EXPECT_EQ(camera.GetProjectionMatrix()[2][3], -1.0f);
+    EXPECT_NEAR(camera.GetProjectionMatrix()[1][1], 1.0f, 1e-5); // 90 degrees
+}
+
 TEST(ScreenToWorld, ReadsTheViewportThroughItsSeam) {
     struct Case {
         float cameraX, cameraY;
@@ -114,7 +162,7 @@ TEST(ScreenToWorld, ReadsTheViewportThroughItsSeam) {
     const ViewportOverride viewport({0, 0, 1920, 1080});
     for (const Case& c : cases) {
         Camera camera = FullHdCamera();
-        PlaceAt(camera, c.cameraX, c.cameraY);
+        CameraSystem::UpdateMatrices(camera, At(c.cameraX, c.cameraY));
         const KMFLOAT2 world = ScreenToWorld(camera, c.screenX, c.screenY);
         EXPECT_NEAR(world.x, c.worldX, 1e-3) << c.screenX << "," << c.screenY;
         EXPECT_NEAR(world.y, c.worldY, 1e-3) << c.screenX << "," << c.screenY;

@@ -1,0 +1,41 @@
+// Draws every enabled Renderer of an entity with a WorldTransform, back to front
+// by world z, with the current camera's view and projection. Each fixed step it
+// resolves the Renderers that changed. It also gives a Renderer added without a
+// uniform set a new one, and drops the set of a Renderer, or of an entity, that
+// goes away (and of every Renderer when the world is cleared).
+//
+// A drawable system in update group 3 with priority 1: the first to draw in each
+// camera pass. The pass changes no GL state but the bound program, vertex array
+// and texture; blending, depth and culling are the application's.
+#pragma once
+
+#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/EntityEvents.h"
+
+namespace KV {
+
+class RenderSystem : public DrawableComponentSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override = default;
+
+    void OnCreate(std::uint32_t capacity) override;
+    void OnUpdate() override;
+    void OnRender() override;
+
+    void OnEntityClearEvent(EVENT::EntityClearEvent* event);
+    void OnEntityRemoveEvent(EVENT::EntityRemoveEvent* event);
+    void OnComponentCreateEvent(EVENT::ComponentCreateEvent* event);
+    void OnComponentRemoveEvent(EVENT::ComponentRemoveEvent* event);
+
+    // Drawn in place of a Renderer whose texture could not be loaded.
+    static constexpr const char* BlankTexture = "Resources\\KV\\Blank.png";
+
+private:
+    // Indices into the base's query list, in creation order.
+    static constexpr std::size_t DrawQuery = 0;
+    static constexpr std::size_t CameraQuery = 1;
+    static constexpr std::size_t ClearQuery = 2;
+};
+
+} // namespace KV

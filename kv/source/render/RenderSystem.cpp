@@ -1,0 +1,160 @@
+#include "kv/render/RenderSystem.h"
+
+#include "kv/core/Disabled.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/physics/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+#include "kv/render/DrawOrder.h"
+#include "kv/render/Renderer.h"
+#include "kv/render/ResourceManager.h"
+#include "kv/render/SpriteTransform.h"
+
+#include <GL/glew.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace KV {
+
+using COMPONENT::Camera;
+using COMPONENT::Renderer;
+using COMPONENT::WorldTransform;
+using COMPONENT::TAG::CurrentCamera;
+using COMPONENT::TAG::Disabled;
+
+namespace {
+
+glm::vec3 ToGlm(const KMFLOAT3& v) {
+    return {v.x, v.y, v.z};
+}
+
+} // namespace
+
+RenderSystem::RenderSystem() = default;
+
+void RenderSystem::OnCreate(std::uint32_t /*capacity*/) {
+    priority = 1;
+    entityManager->RegisterComponent<Renderer>();
+    const ComponentType notDisabled = MakeComponentType<Disabled>(ComponentType::Excluded);
+    queries.clear();
+    queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<WorldTransform>(),
+                                                              MakeComponentType<Renderer>(), notDisabled});
+    queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<Camera>(),
+                                                              MakeComponentType<CurrentCamera>(), notDisabled});
+    queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<Renderer>(), notDisabled});
+    EventManager* events = eventManager;
+    events->Subscribe(this, &RenderSystem::OnEntityClearEvent);
+    events->Subscribe(this, &RenderSystem::OnEntityRemoveEvent);
+    events->Subscribe(this, &RenderSystem::OnComponentCreateEvent);
+    events->Subscribe(this, &RenderSystem::OnComponentRemoveEvent);
+}
+
+void RenderSystem::OnUpdate() {
+    EntityQuery& drawn = queries[DrawQuery];
+    if (drawn.GetEntities().empty())
+        return;
+    std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
+    for (Renderer& renderer : renderers)
+        renderer.Refresh();
+    drawn.SetComponents(renderers);
+}
+
+void RenderSystem::OnRender() {
+    const EntityQuery& drawn = queries[DrawQuery];
+    if (drawn.GetEntities().empty())
+        return;
+    const std::vector<WorldTransform> transforms = drawn.GetComponents<WorldTransform>();
+    const std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
+    std::vector<float> depths;
+    depths.reserve(transforms.size());
+    for (const WorldTransform& transform : transforms)
+        depths.push_back(transform.position.z);
+    const std::vector<std::size_t> order = BackToFrontOrder(std::move(depths));
+
+    const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
+    if (cameras.empty())
+        return;
+    const Camera& camera = cameras.front();
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+
+    std::uint32_t boundProgram = 0;
+    for (const std::size_t index : order) {
+        const Renderer& renderer = renderers[index];
+        if (!renderer.enabled)
+            continue;
+        if (renderer.program != boundProgram) {
+            glUseProgram(renderer.program);
+            boundProgram = renderer.program;
+        }
+        glBindVertexArray(renderer.vao);
+
+        const WorldTransform& transform = transforms[index];
+        const glm::mat4 mvp =
+            viewProjection * SpriteModelMatrix(ToGlm(transform.position), ToGlm(transform.rotation), ToGlm(transform.scale));
+
+        const GLint src = glGetUniformLocation(renderer.program, "src");
+        if (src >= 0)
+            glUniform4f(src, 0, 0, 1, 1);
+        renderer.UploadUniforms();
+        const GLint mvpLocation = glGetUniformLocation(renderer.program, "mvp");
+        if (mvpLocation >= 0)
+            glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
+        const GLint alpha = glGetUniformLocation(renderer.program, "alpha");
+        if (alpha >= 0)
+            glUniform1f(alpha, renderer.alpha);
+
+        std::uint32_t texture = renderer.textureId;
+        if (texture == 0) {
+            const Texture* blank = ResourceManager::Instance().GetTexture(BlankTexture);
+            texture = blank ? blank->GetId() : 0;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(static_cast<GLenum>(renderer.drawMode), 0, renderer.vertexCount);
+    }
+}
+
+void RenderSystem::OnEntityClearEvent(EVENT::EntityClearEvent* /*event*/) {
+    RefreshQueries();
+    for (const Renderer& renderer : queries[ClearQuery].GetComponents<Renderer>())
+        if (renderer.uniformSetId != 0)
+            UniformSetRegistry::Instance().Remove(renderer.uniformSetId);
+}
+
+void RenderSystem::OnEntityRemoveEvent(EVENT::EntityRemoveEvent* event) {
+    EntityManager* entities = entityManager;
+    if (!entities->HasComponent<Renderer>(event->entity))
+        return;
+    Renderer renderer = entities->GetComponent<Renderer>(event->entity);
+    if (renderer.uniformSetId != 0) {
+        UniformSetRegistry::Instance().Remove(renderer.uniformSetId);
+        renderer.uniformSetId = 0;
+    }
+    entities->SetComponent(event->entity, renderer);
+}
+
+void RenderSystem::OnComponentCreateEvent(EVENT::ComponentCreateEvent* event) {
+    if (event->type != typeid(Renderer))
+        return;
+    Renderer renderer = entityManager->GetComponent<Renderer>(event->entity);
+    // Only a Renderer that had no set is written back: queuing every new
+    // Renderer would undo whatever its creator changed before this system's
+    // next pass.
+    if (renderer.uniformSetId != 0)
+        return;
+    renderer.uniformSetId = UniformSetRegistry::Instance().Create();
+    commands.SetComponent(event->entity, renderer);
+}
+
+void RenderSystem::OnComponentRemoveEvent(EVENT::ComponentRemoveEvent* event) {
+    if (event->type != typeid(Renderer))
+        return;
+    Renderer renderer = entityManager->GetComponent<Renderer>(event->entity);
+    if (renderer.uniformSetId != 0) {
+        UniformSetRegistry::Instance().Remove(renderer.uniformSetId);
+        renderer.uniformSetId = 0;
+    }
+    commands.SetComponent(event->entity, renderer);
+}
+
+} // namespace KV
