@@ -1,0 +1,30 @@
+// The game's application object: registers the game's systems, shows the logo
+// splash, loads the main menu and pauses the sound when the window loses focus.
+#pragma once
+
+#include "kv/core/Game.h"
+
+#include "platform/Window.h"
+
+#include <cstdint>
+
+class GameWorld : public KV::Game
+{
+public:
+    void Init() override;
+
+    // The logo splash (one update and one frame), then the main-menu scene.
+    void ShowStartScene();
+
+    // Message hook: pauses the sound on focus loss and resumes it on focus gain.
+    static void OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                 std::int64_t lParam);
+
+    static constexpr const char* kLogoTexture = "Resources\\Textures\\Quillmark_Eastholm_WEB_WHITE.png";
+    static constexpr const char* kMainMenuScene = "Resources\\Scenes\\MainMenu.scene";
+    static constexpr const char* kTitle = "Tessaril";
+
+private:
+    // The game systems, in their fixed registration order.
+    void RegisterGameSystems();
+};

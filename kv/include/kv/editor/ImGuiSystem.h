@@ -1,0 +1,129 @@
+// The Dear ImGui host: owns the ImGui context, connects it to the game window
+// and to OpenGL, and draws every editor window and bar that tools register, once
+// per drawn frame (the world's draw calls RenderFrame after the camera passes).
+#pragma once
+
+#include "kv/core/ComponentSystem.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KV {
+
+class Window;
+
+// 0 playing, 1 paused, 2 stopped. Registered windows are drawn only while the
+// editor is not playing; menu bars are drawn whatever it holds.
+extern std::int32_t EditorPlayState;
+
+// A draw callback that remembers what it was made from (a member function and
+// its object, or a plain function), so the tool that registered it can remove
+// exactly its own entry again.
+class ImGuiCallback
+{
+public:
+    template <class Owner>
+    ImGuiCallback(Owner* owner, void (Owner::*method)())
+        : call([owner, method] { (owner->*method)(); }), object(owner)
+    {
+        static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large for its key");
+        std::memcpy(methodKey.data(), &method, sizeof(method));
+    }
+
+    explicit ImGuiCallback(void (*function)())
+        : call(function), object(reinterpret_cast<const void*>(function))
+    {
+    }
+
+    void operator()() const { call(); }
+    bool SameAs(const ImGuiCallback& other) const
+    {
+        return object == other.object && methodKey == other.methodKey;
+    }
+
+private:
+    using MethodKey = std::array<std::byte, 16>;
+
+    std::function<void()> call;
+    const void* object = nullptr;
+    MethodKey methodKey{};
+};
+
+struct WindowPos
+{
+    ImVec2 value{0.0f, 0.0f};
+    std::int32_t cond = 0; // 0 counts as ImGuiCond_Always
+    ImVec2 pivot{0.0f, 0.0f};
+    bool relative = false; // value is a fraction of the display size
+};
+
+struct WindowSize
+{
+    ImVec2 value{0.0f, 0.0f};
+    std::int32_t cond = 0; // 0 counts as ImGuiCond_Always
+    bool relative = false;
+};
+
+struct WindowDesc
+{
+    std::string name;
+    bool* open = nullptr; // none: always drawn, no close button
+    std::int32_t flags = 0;
+    WindowPos position;
+    WindowSize size;
+};
+
+class ImGuiSystem : public ComponentSystem
+{
+public:
+    explicit ImGuiSystem(Window& window);
+    ~ImGuiSystem() override;
+    ImGuiSystem(const ImGuiSystem&) = delete;
+    ImGuiSystem& operator=(const ImGuiSystem&) = delete;
+
+    void OnUpdate() override {}
+
+    void AddWindow(ImGuiCallback callback, WindowDesc desc);
+    void AddMenuBar(ImGuiCallback callback);
+    // Removes the first window entry made from the same callback; with none,
+    // the first such menu bar. At most one entry goes.
+    void RemoveWindow(const ImGuiCallback& callback);
+    void ClearWindows();
+    void SetMenuBarHeight(const ImVec2& size, bool shown);
+
+    // One frame: back-end frames, every menu bar and window, render. Leaves
+    // depth writes off and the scissor test on.
+    void RenderFrame();
+
+    // Feeds the message being dispatched into ImGui's input state.
+    static void WindowMessageHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                  std::int64_t lParam);
+
+    std::size_t WindowCount() const { return windows.size(); }
+    std::size_t MenuBarCount() const { return menuBars.size(); }
+
+private:
+    struct WindowEntry
+    {
+        ImGuiCallback callback;
+        WindowDesc desc;
+    };
+
+    void DrawWindows();
+
+    std::vector<WindowEntry> windows;
+    std::vector<ImGuiCallback> menuBars;
+    ImGuiContext* context = nullptr;
+    bool menuBarShown = false;
+    ImVec2 menuBarSize{0.0f, 0.0f};
+    bool rendererReady = false;
+};
+
+} // namespace KV
