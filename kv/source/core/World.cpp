@@ -79,18 +79,24 @@ const std::vector<ComponentSystemBase*>& World::GetGroup(std::int32_t group) con
 void World::Update()
 {
     // The count is read before every step, as a system may have changed the clock.
-    for (std::int32_t step = 0; step < GetStepCount(); ++step)
+    for (std::int32_t step = 0; step < GetStepCount() && !torndown; ++step)
         UpdateStep();
 }
 
 void World::UpdateStep()
 {
+    ++passDepth;
     for (const auto& group : groups) {
         // A system added during this walk takes part from the next one.
         const std::vector<ComponentSystemBase*> walk = group;
-        for (ComponentSystemBase* system : walk)
+        for (ComponentSystemBase* system : walk) {
+            // A system may shut the world down (the quit path): nothing runs after it.
+            if (torndown)
+                break;
             system->Update();
+        }
     }
+    --passDepth;
 }
 
 void World::Clear()
@@ -126,6 +132,13 @@ void World::RecreateSystems()
 
 void World::Shutdown()
 {
+    RunTeardownHooks();
+    if (passDepth == 0)
+        Release();
+}
+
+void World::RunTeardownHooks()
+{
     if (torndown)
         return;
     torndown = true;
@@ -137,6 +150,20 @@ void World::Shutdown()
         systems[i]->Shutdown();
     groups = {};
     drawables.clear();
+
+    ScriptBehaviourManager* managers[] = {entityManager.get(), prefabManager.get(), eventManager.get()};
+    for (ScriptBehaviourManager* manager : managers)
+        manager->OnDestroy();
+    for (ScriptBehaviourManager* manager : managers)
+        manager->Shutdown();
+}
+
+void World::Release()
+{
+    if (released)
+        return;
+    released = true;
+
     systemTypes.clear();
     // Later systems may lean on earlier ones: delete them in reverse.
     while (!systems.empty())
@@ -146,12 +173,6 @@ void World::Shutdown()
         SetCurrentEntityManager(nullptr);
     if (currentWorld == this)
         currentWorld = nullptr;
-
-    ScriptBehaviourManager* managers[] = {entityManager.get(), prefabManager.get(), eventManager.get()};
-    for (ScriptBehaviourManager* manager : managers)
-        manager->OnDestroy();
-    for (ScriptBehaviourManager* manager : managers)
-        manager->Shutdown();
     entityManager.reset();
     prefabManager.reset();
     eventManager.reset();

@@ -2,7 +2,7 @@
 
 #include "kv/core/Window.h"
 
-#include "platform/GL.h"
+#include <GL/glew.h>
 #include "platform/ImGuiBackend.h"
 #include "platform/Messages.h"
 

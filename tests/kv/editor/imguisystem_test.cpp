@@ -3,7 +3,7 @@
 #include "kv/core/GLContext.h"
 #include "kv/core/Window.h"
 
-#include "platform/GL.h"
+#include <GL/glew.h>
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -33,6 +33,8 @@ protected:
     {
         KV::EditorPlayState = 2;
         host = std::make_unique<KV::ImGuiSystem>(*window);
+        ImGui::SetCurrentContext(host->GetContext());
+        ImGui::GetIO().IniFilename = nullptr;
     }
     void TearDown() override { host.reset(); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kv/core/ComponentSystem.h"
+#include "kv/ecs/Entity.h"
 
 namespace KV {
 
@@ -50,6 +51,13 @@ public:
     void Update();
     // One step over the groups.
     void UpdateStep();
+    // One frame: each active camera in ascending priority draws every drawable
+    // system's two passes into its viewport, then the ImGui frame and the buffer
+    // swap. With no camera nothing is presented.
+    void Draw();
+    // Adds the entities of a scene file (a path relative to the working
+    // directory). A file that cannot be opened or parsed changes nothing.
+    void LoadScene(const std::string& path);
     // Empties every system's queries, then the entity store.
     void Clear();
     // Enable / disable every system of group 0 (play and pause).
@@ -60,6 +68,9 @@ public:
     // Tears everything down: every system's destroy hook runs while the managers
     // still work, then the systems' shutdown hooks, then the systems are deleted,
     // then the managers (destroy hook, shutdown, deletion). Later calls do nothing.
+    // Called from inside an update or draw pass (the quit confirmation), the
+    // hooks run at once but nothing is deleted until the world itself goes, so no
+    // system is deleted while one of its methods runs.
     void Shutdown();
 
     bool IsRunning() const { return running; }
@@ -79,6 +90,9 @@ private:
     template <class T>
     T* FindSystem() const;
     void File(ComponentSystemBase* system, DrawableComponentSystem* drawable);
+    void RunTeardownHooks();
+    void Release();
+    void DrawCamera(Entity camera, std::int32_t clientWidth, std::int32_t clientHeight);
     static void SortByPriority(std::vector<ComponentSystemBase*>& list);
     static void SortByPriority(std::vector<DrawableComponentSystem*>& list);
 
@@ -94,6 +108,9 @@ private:
     std::uint32_t capacity = kDefaultCapacity;
     GLContext* glContext = nullptr;
     bool torndown = false;
+    bool released = false;
+    // Depth of update and draw passes in progress (a scene load may nest one).
+    std::int32_t passDepth = 0;
 };
 
 template <class T>

@@ -5,6 +5,8 @@
 
 #include "kv/core/ComponentSystem.h"
 
+#include "platform/Window.h"
+
 #include <imgui.h>
 
 #include <array>
@@ -106,6 +108,7 @@ public:
     static void WindowMessageHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
                                   std::int64_t lParam);
 
+    ImGuiContext* GetContext() const { return context; }
     std::size_t WindowCount() const { return windows.size(); }
     std::size_t MenuBarCount() const { return menuBars.size(); }
 
