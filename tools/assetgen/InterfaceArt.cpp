@@ -321,7 +321,7 @@ Canvas PaintCard(const CardFace& card, int w, int h) {
     const float artX = 20, artY = 62, artW = W - 40, artH = H * 0.5f;
     RoundRectGradient(c, artX, artY, artW, artH, 10, Rgb(0x30384a), Rgb(0x10141c), kGoldDark, 3);
     Glow(c, {W / 2, artY + artH / 2}, artW * 0.6f, WithAlpha(Shade(cat, 1.3f), 0.35f));
-    card.art(c, {W / 2, artY + artH / 2 + 4}, std::min(artW, artH) * 0.42f);
+    card.art(c, {W / 2, artY + artH / 2 + 4}, std::min(artW, artH) * 0.5f);
     // Name banner.
     RoundRectGradient(c, 18, 14, W - 36, 42, 10, Rgb(0xfaf0d8), Rgb(0xe0cca0), Rgb(0x5a4020), 3);
     Label(c, card.name, W / 2 + 14, 44, W - 100, 26, kInk);
@@ -341,7 +341,7 @@ Canvas PaintCard(const CardFace& card, int w, int h) {
 
 // ---------------------------------------------------------------- buttons
 
-enum class Glyph { None, Gear, Question, Play, Map, Minus, Plus, Left, Yes, No };
+enum class Glyph { None, Gear, Question, Play, Map, Minus, Plus, Left, Yes, No, Door, Scroll, Swords };
 
 void DrawGlyph(Canvas& c, Glyph g, Vec o, float s, Color col) {
     const Color rim = Rgb(0x101010);
@@ -381,6 +381,22 @@ void DrawGlyph(Canvas& c, Glyph g, Vec o, float s, Color col) {
         case Glyph::No:
             Limb(c, o + Vec{-s * 0.35f, -s * 0.35f}, o + Vec{s * 0.35f, s * 0.35f}, s * 0.1f, s * 0.1f, col, rim, 3);
             Limb(c, o + Vec{s * 0.35f, -s * 0.35f}, o + Vec{-s * 0.35f, s * 0.35f}, s * 0.1f, s * 0.1f, col, rim, 3);
+            break;
+        case Glyph::Door:
+            RoundRect(c, o.x - s * 0.3f, o.y - s * 0.45f, s * 0.6f, s * 0.9f, s * 0.25f, Rgb(0x8a5a30), rim, 3);
+            Limb(c, o + Vec{0, -s * 0.4f}, o + Vec{0, s * 0.45f}, 1.5f, 1.5f, Rgb(0x3a2010));
+            Circle(c, o + Vec{s * 0.15f, s * 0.05f}, s * 0.06f, kGold, rim, 1.5f);
+            break;
+        case Glyph::Scroll:
+            RoundRect(c, o.x - s * 0.35f, o.y - s * 0.4f, s * 0.7f, s * 0.8f, s * 0.05f, Rgb(0xf0e0b0), rim, 3);
+            for (int i = 0; i < 4; ++i)
+                Limb(c, o + Vec{-s * 0.22f, -s * 0.22f + i * s * 0.14f}, o + Vec{s * 0.22f, -s * 0.22f + i * s * 0.14f}, 2, 2, Rgb(0x6a5030));
+            Limb(c, o + Vec{-s * 0.42f, -s * 0.42f}, o + Vec{s * 0.42f, -s * 0.42f}, s * 0.08f, s * 0.08f, Rgb(0xd8c490), rim, 2);
+            Limb(c, o + Vec{-s * 0.42f, s * 0.42f}, o + Vec{s * 0.42f, s * 0.42f}, s * 0.08f, s * 0.08f, Rgb(0xd8c490), rim, 2);
+            break;
+        case Glyph::Swords:
+            SwordIcon(c, o + Vec{-s * 0.15f, s * 0.15f}, s * 0.7f, 40);
+            SwordIcon(c, o + Vec{s * 0.15f, s * 0.15f}, s * 0.7f, -40);
             break;
         case Glyph::None: break;
     }
@@ -885,6 +901,41 @@ Canvas Node(const Entry& e, bool active) {
     return c;
 }
 
+Canvas TextPage(const Entry& e, std::string_view title, std::string_view body, Color accent) {
+    Canvas c(e.width, e.height);
+    Landscape(c, Rgb(0x161a2c), Mix(Rgb(0x3a4466), accent, 0.3f), 0.25f);
+    Vignette(c, 0.7f);
+    const float w = float(e.width);
+    Panel(c, 360, 110, w - 720, 860);
+    Title(c, title, w / 2, 250, w - 900, 110);
+    Label(c, body, w / 2, 380, w - 900, 40, Rgb(0xf0e8d8), 2, Rgb(0x000000));
+    return c;
+}
+
+constexpr std::string_view kCredits =
+    "Tessaril\n\nDesign, code, art and sound: the Tessaril team\n"
+    "Pictures and sounds are drawn and synthesised by our own tools\n\n"
+    "Fonts: Liberation (SIL Open Font License)\n"
+    "Libraries: SDL2, GLEW, FreeType, stb, libsndfile,\nRapidJSON, GLM, Dear ImGui\n\nThank you for playing!";
+
+Canvas Battlefield(const Entry& e) {
+    Canvas c(e.width, e.height);
+    Landscape(c, Rgb(0x5a8ad0), Rgb(0xc8e0f0), 0.0f);
+    const float w = float(e.width), h = float(e.height);
+    // A wide meadow for the board, lighter where the fighting happens.
+    c.Fill({0, h * 0.35f, w, h}, [&](float, float y) { return h * 0.42f - y; },
+           [&](float x, float y) {
+               const float v = 0.5f + 0.25f * math::Sin(x * 0.02f + y * 0.013f) * math::Sin(y * 0.05f);
+               return Mix(Rgb(0x5a8a3a), Rgb(0x6a9a48), v);
+           });
+    for (int i = 0; i < 60; ++i) {
+        const Vec p{w * Hash(i, 51), h * (0.45f + 0.55f * Hash(i, 52))};
+        Limb(c, p, p + Vec{3, -10}, 1.5f, 0.8f, Rgb(0x8ab860));
+        Limb(c, p, p + Vec{-3, -9}, 1.5f, 0.8f, Rgb(0x7aa850));
+    }
+    return c;
+}
+
 Canvas MainMenu(const Entry& e) {
     Canvas c(e.width, e.height);
     Landscape(c, Rgb(0x1a2040), Rgb(0xe08a50), 1.0f);
@@ -914,6 +965,30 @@ const std::map<std::string_view, PicturePainter>& PicturePainters() {
         tall("UI/Pause Screen/ResumeHover.png", "Resume", Glyph::Play, true);
         tall("UI/Pause Screen/ToMain.png", "World Map", Glyph::Map, false);
         tall("UI/Pause Screen/ToMainHover.png", "World Map", Glyph::Map, true);
+        tall("UI/Main Menu/Play.png", "Play", Glyph::Swords, false);
+        tall("UI/Main Menu/PlayHover.png", "Play", Glyph::Swords, true);
+        tall("UI/Main Menu/HowToPlay.png", "How to Play", Glyph::Question, false);
+        tall("UI/Main Menu/HowToPlayHover.png", "How to Play", Glyph::Question, true);
+        tall("UI/Main Menu/Credits.png", "Credits", Glyph::Scroll, false);
+        tall("UI/Main Menu/CreditsHover.png", "Credits", Glyph::Scroll, true);
+        tall("UI/Main Menu/Quit.png", "Quit", Glyph::Door, false);
+        tall("UI/Main Menu/QuitHover.png", "Quit", Glyph::Door, true);
+        tall("UI/MenuButton.png", "Main Menu", Glyph::Left, false);
+        tall("UI/MenuButtonHover.png", "Main Menu", Glyph::Left, true);
+        m["Textures/Background/Battlefield.png"] = Battlefield;
+        m["Textures/Background/Overworld.png"] = [](const Entry& e) {
+            Canvas c(e.width, e.height);
+            OverworldMap(c, 1);
+            return c;
+        };
+        m["UI/Credits.png"] = [](const Entry& e) { return TextPage(e, "Credits", kCredits, Rgb(0x3a7ad0)); };
+        m["UI/GameWinCredits.png"] = [](const Entry& e) { return TextPage(e, "Victory!", kCredits, Rgb(0xe0b030)); };
+        m["UI/GameWin.png"] = [](const Entry& e) {
+            return TextPage(e, "Victory!", "The enemy is beaten.\nOn to the next chapter!", Rgb(0xe0b030));
+        };
+        m["UI/GameLose.png"] = [](const Entry& e) {
+            return TextPage(e, "Defeat", "Your heroes have fallen.\nGather your cards and try again.", Rgb(0xc03030));
+        };
         m["UI/BackButton.png"] = [](const Entry& e) { return RoundButton(e, Glyph::Left, Rgb(0x3a4a70), false); };
         m["UI/DecreaseVolume.png"] = [](const Entry& e) { return RoundButton(e, Glyph::Minus, Rgb(0x3a4a70), false); };
         m["UI/IncreaseVolume.png"] = [](const Entry& e) { return RoundButton(e, Glyph::Plus, Rgb(0x3a4a70), false); };
