@@ -59,6 +59,8 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    // A click that brings the window to the front is a click in it too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return true;
     std::cout << "No display usable: " << SDL_GetError() << std::endl;

@@ -123,6 +123,7 @@ TEST(GameWindowHooks, FollowInjectedEventsOneMessagePerPass)
          [](auto&) { EXPECT_EQ(KV::GetMouseSnapshot().wheel, 0); }}, // reset by the pass before
         {eventkit::WindowChange(SDL_WINDOWEVENT_LEAVE), WM_MOUSELEAVE, 0,
          [](auto&) { EXPECT_EQ(KV::GetMouseSnapshot().buttons, 0u); }},
+        {Button(false, SDL_BUTTON_MIDDLE, 1, 1), WM_MBUTTONUP, 0, nullptr},
         {eventkit::WindowChange(SDL_WINDOWEVENT_FOCUS_LOST), WM_ACTIVATE, WA_INACTIVE, nullptr},
         {eventkit::WindowChange(SDL_WINDOWEVENT_FOCUS_GAINED), WM_ACTIVATE, WA_ACTIVE, nullptr},
         {eventkit::WindowChange(SDL_WINDOWEVENT_CLOSE), WM_DESTROY, 0, nullptr},

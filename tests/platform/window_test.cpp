@@ -200,3 +200,11 @@ TEST_F(PlatformWindow, ImGuiBackEndReadsTheEventsMessagesCarry)
     MakeGLContextCurrent(nullptr, nullptr);
     DeleteGLContext(context);
 }
+
+TEST_F(PlatformWindow, CursorCanBeHiddenAndShownAgain)
+{
+    ShowCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    ShowCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
