@@ -1,8 +1,14 @@
 #include "kv/core/AudioSystem.h"
 
+#include "kv/core/AudioComponents.h"
+#include "kv/core/AudioEvents.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Random.h"
 #include "kv/core/TimeSource.h"
+#include "kv/core/World.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EntityQuery.h"
+#include "kv/ecs/EventManager.h"
 #include "platform/sound/SoundFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +344,108 @@ TEST_F(AudioSystemTest, GroupVolumesAndPause)
     audio->ResumeSong();
     EXPECT_NEAR(Rms(Render(*audio, 4800), Settled), SineRms * 0.5 * 0.8, 0.005);
 }
+
+
+// The system as the game has it: created by a world, hearing its events and
+// running in the world's update.
+class AudioSystemInWorldTest : public ::testing::Test
+{
+protected:
+    AudioSystemInWorldTest()
+    {
+        folders.Sine("Resources/Audio/SFX/Hit.wav", 500.0);
+        folders.Sine("Resources/Audio/SFX/Swing.wav", 1000.0);
+        folders.Sine("Resources/Audio/Song/A.wav", 300.0, 0.5);
+        KV::SetTimeSource(&clock);
+        KV::ResetFrameTimer();
+        KV::SetTimeScale(1.0);
+        audio = world.AddSystem<AudioSystem>(folders.root.string(), Output::Manual);
+    }
+    ~AudioSystemInWorldTest() override { KV::SetTimeSource(nullptr); }
+
+    SoundFolders folders;
+    KV::ManualTimeSource clock{1'000'000'000};
+    KV::World world;
+    AudioSystem* audio = nullptr;
+};
+
+TEST_F(AudioSystemInWorldTest, RunsItsFadesInTheWorldUpdate)
+{
+    EXPECT_EQ(audio->GetGroup(), 0);
+    EXPECT_EQ(audio->GetPriority(), 0u);
+    audio->PlaySong("A");
+    clock.AdvanceSeconds(0.5);
+    KV::UpdateFrameTimer();
+    world.Update();
+    EXPECT_NEAR(audio->GetSongChannel()->GetVolume(), 30.0f / 60.0f, 0.02f);
+}
+
+TEST_F(AudioSystemInWorldTest, EffectEventPlaysAtARandomVolumeAndPitchRaise)
+{
+    KV::SRand(1234);
+    const float volume = 0.5f + 0.5f * static_cast<float>(KV::Rand()) / 32767.0f;
+    const float semitones = 0.1f + 0.9f * static_cast<float>(KV::Rand()) / 32767.0f;
+    KV::SRand(1234);
+
+    testing::internal::CaptureStdout();
+    auto* events = world.GetSystem<KV::EventManager>();
+    events->Publish(KV::EventManager::New<KV::EVENT::SFXPlayEvent>(std::string("Swing"), KV::Entity{}));
+    events->Publish(KV::EventManager::New<KV::EVENT::SFXPlayEvent>(std::string("Nothing"), KV::Entity{}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "In with sfx Swing\n");
+
+    const auto out = Render(*audio, 24000);
+    EXPECT_NEAR(Rms(out, Settled), SineRms * volume, 0.01);
+    EXPECT_NEAR(CrossingRate(out, Settled), 2000.0 * std::pow(2.0, semitones / 12.0), 10.0);
+}
+
+
+TEST_F(AudioSystemInWorldTest, SongEventStartsTheSong)
+{
+    auto* events = world.GetSystem<KV::EventManager>();
+    events->Publish(KV::EventManager::New<KV::EVENT::SongPlayEvent>(std::string("A")));
+    EXPECT_EQ(audio->GetCurrentSong(), "A");
+    EXPECT_EQ(audio->GetFadeState(), AudioSystem::FadeIn);
+}
+
+
+TEST_F(AudioSystemInWorldTest, EntitySoundRequestsPlayOnceAndAreDropped)
+{
+    using namespace KV::COMPONENT;
+    auto* entities = world.GetSystem<KV::EntityManager>();
+    auto& shared = entities->GetSharedComponentStore();
+    const std::int32_t sourceType = KV::ComponentRegistry::IndexOf<SFXSource>();
+    auto source = std::make_unique<SFXSource>();
+    source->sources = {"Hit", "Swing"};
+    const std::int32_t instance = shared.AddInstance(sourceType, std::move(source));
+
+    SFXSetting setting;
+    setting.minVolume = setting.maxVolume = 0.5f;
+    setting.minPitch = setting.maxPitch = 12.0f;
+    AudioPlay swing;
+    swing.index = 1;
+    AudioPlay pastTheEnd;
+    pastTheEnd.index = 2;
+    const KV::Entity plays = entities->CreateEntity(setting, swing);
+    const KV::Entity outOfRange = entities->CreateEntity(setting, pastTheEnd);
+    const KV::Entity noSource = entities->CreateEntity(setting, swing);
+    shared.AddOwner(plays, sourceType, instance);
+    shared.AddOwner(outOfRange, sourceType, instance);
+
+    KV::EntityQuery query{KV::MakeComponentType<SFXSetting>(), KV::MakeComponentType<AudioPlay>()};
+    entities->RefreshQuery(query);
+    ASSERT_EQ(query.GetEntities().size(), 3u);
+    audio->PlayEntitySounds(query);
+    EXPECT_TRUE(entities->HasComponent<AudioPlay>(plays));  // dropped on playback only
+    audio->FlushCommands();
+    for (const KV::Entity entity : {plays, outOfRange, noSource})
+        EXPECT_FALSE(entities->HasComponent<AudioPlay>(entity));
+
+    // Swing (1000 Hz) once, at half volume, an octave up.
+    const auto out = Render(*audio, 24000);
+    EXPECT_NEAR(Rms(out, Settled), SineRms * 0.5, 0.01);
+    EXPECT_NEAR(CrossingRate(out, Settled), 4000.0, 20.0);
+}
+
 
 TEST(AudioSystemMath, ShiftPitchAndRandomRange)
 {
