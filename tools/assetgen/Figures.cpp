@@ -377,8 +377,9 @@ Rig DrawCavalry(Canvas& c, const Style& rider, const Pose& riderPose, const Hors
     auto T = [&](Vec v) { return pivot + Rotate(v - pivot, -h.rear); };
     float lowest = -1e9f;
     for (int i = 0; i < 4; ++i) lowest = std::max(lowest, T(feet[i]).y + 4 * k);
-    const float sink = fold * 40 * k;
-    const Vec shift{centreX, groundY - lowest + sink - bob};
+    // A collapsing horse comes to rest on its belly, not below the ground.
+    lowest = std::max(lowest, T(B + Vec{0, 26 * k}).y + 2 * k);
+    const Vec shift{centreX, groundY - lowest - bob};
     auto P = [&](Vec v) { return T(v) + shift; };
     const Vec neckBase = B + Vec{44 * k, -12 * k}, headTop = B + Vec{74 * k, (-56 + h.headDip) * k};
     const Vec muzzle = headTop + Vec{24 * k, (20 + h.headDip * 0.3f) * k};

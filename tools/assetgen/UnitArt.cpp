@@ -363,8 +363,8 @@ Frame CavalryFrame(const Entry& e, int i) {
             fr.horse.stride = 2;
             fr.horse.phase = phase * 3;
             fr.horse.headDip = 8;
-            fr.pose.lean = 22;
-            fr.pose.armF = 60, fr.pose.elbowF = 30, fr.pose.weapon = 92;
+            fr.pose.lean = 14;
+            fr.pose.armF = 40, fr.pose.elbowF = 40, fr.pose.weapon = 94;
             break;
         case Clip::Attack: {
             Pose cock = ready;
@@ -383,11 +383,12 @@ Frame CavalryFrame(const Entry& e, int i) {
             fr.horse.rear = f < rest * 0.3f ? 18 * Smooth(f / (rest * 0.3f)) : 18 * (1 - Smooth((f - rest * 0.3f) / (rest * 0.4f)));
             fr.horse.fall = Smooth((f - rest * 0.3f) / (rest * 0.6f));
             fr.horse.headDip = 40 * fr.horse.fall;
-            fr.pose.lean = -20 - 60 * fr.horse.fall;
             fr.pose.weaponInHand = f < rest * 0.35f;
             fr.pose.eyesClosed = f > rest * 0.5f;
             fr.pose.mouthOpen = f < rest * 0.5f;
-            fr.pose.armF = 120, fr.pose.armB = 140;
+            const float throwBack = Smooth(f / (rest * 0.35f));
+            fr.pose.armF = 25 + 95 * throwBack, fr.pose.armB = 30 + 110 * throwBack;
+            fr.pose.lean = -20 * throwBack - 60 * fr.horse.fall;
             break;
         }
         default: break;
