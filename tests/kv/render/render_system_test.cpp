@@ -13,6 +13,11 @@
 #include "kv/render/CameraTags.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
+#include "kv/render/FollowComponent.h"
+#include "kv/render/RenderInspectors.h"
+#include "kv/editor/ComponentEditorRegistry.h"
+
+#include <imgui.h>
 
 #include <GL/glew.h>
 
@@ -306,4 +311,48 @@ TEST_F(RenderSystemTest, CameraSystemUpdatesOnlyPlacedEnabledCameras) {
     EXPECT_NEAR(entities->GetComponent<Camera>(placed).GetProjectionMatrix()[0][0], -1.0f / 960, 1e-8);
     EXPECT_EQ(entities->GetComponent<Camera>(disabled).GetViewMatrix(), glm::mat4(1.0f));
     EXPECT_EQ(entities->GetComponent<Camera>(unplaced).GetProjectionMatrix(), glm::mat4(1.0f));
+}
+
+TEST_F(RenderSystemTest, EditorRegistrationsAndInspectors) {
+    auto& registry = ComponentEditorRegistry::Instance();
+    for (const char* name : {"Renderer", "Camera", "Follow"}) {
+        const ComponentEditorEntry* entry = registry.Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_FALSE(entry->inspect.empty()) << name;
+    }
+
+    // Adding "Follow" is queued: the tag is there once the buffer is played back.
+    entities->RegisterComponent<FollowComponent>();
+    const Entity e = AddSprite("", 0, 0, 0, 1);
+    CommandBuffer commands;
+    registry.Find("Follow")->add.front()(e, commands);
+    EXPECT_FALSE(entities->HasComponent<FollowComponent>(e));
+    commands.Playback(*entities);
+    EXPECT_TRUE(entities->HasComponent<FollowComponent>(e));
+    EXPECT_TRUE(registry.Find("Follow")->has.front()(e));
+
+    // The inspectors draw without changing what they show.
+    const Entity camera = AddCamera(1, 2, 3, {0, 0, 1, 1}, {0.5f, 0, 0}, 640, 480);
+    const Renderer before = entities->GetComponent<Renderer>(e);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 600);
+    unsigned char* atlas = nullptr;
+    int atlasWidth = 0, atlasHeight = 0;
+    io.Fonts->GetTexDataAsRGBA32(&atlas, &atlasWidth, &atlasHeight);
+    ImGui::NewFrame();
+    ImGui::Begin("Inspector");
+    RendererInspector(e);
+    CameraInspector(camera);
+    CameraInspector(e); // no camera: nothing
+    ImGui::End();
+    ImGui::Render();
+    ImGui::DestroyContext();
+    const Renderer after = entities->GetComponent<Renderer>(e);
+    EXPECT_STREQ(after.mesh, before.mesh);
+    EXPECT_EQ(after.uniformSetId, before.uniformSetId);
+    EXPECT_FALSE(after.dirty);
+    EXPECT_EQ(entities->GetComponent<Camera>(camera).Width, 640.0f);
+    EXPECT_EQ(entities->GetComponent<Camera>(camera).Priority, 3);
 }
