@@ -12,9 +12,10 @@ constexpr std::uint32_t NoBlock = std::numeric_limits<std::uint32_t>::max();
 
 static_assert(VariadicMemoryManager::Capacity < NoBlock, "block offsets must fit in 32 bits");
 
-// Data length a request occupies: the product, rounded up to the alignment, and
-// at least one slot so that a released block can hold its free-list links.
-// Returns false when the product overflows or could never fit.
+// Data length a request occupies: the product, rounded up to the alignment; a
+// request for nothing still gets one slot, so that its address is its own and
+// not the next block's header. Returns false when the product overflows or
+// could never fit.
 bool DataLength(std::uint64_t elementSize, std::uint64_t elementCount, std::uint64_t& length)
 {
     std::uint64_t bytes = elementSize;
@@ -27,12 +28,15 @@ bool DataLength(std::uint64_t elementSize, std::uint64_t elementCount, std::uint
     return true;
 }
 
-// The links of a free block, kept in its first data bytes.
+// The links of a free block, kept in its header's element count field, which a
+// free block does not need (its count is 1 by definition).
 struct FreeLinks
 {
     std::uint32_t previous;
     std::uint32_t next;
 };
+
+static_assert(sizeof(FreeLinks) == sizeof(std::uint64_t));
 
 } // namespace
 
@@ -42,7 +46,7 @@ struct FreeLinks
 struct VariadicMemoryManager::BlockHeader
 {
     std::uint64_t elementSize; // data length while free
-    std::uint64_t elementCount; // 1 while free
+    std::uint64_t elementCount; // free-list links while free
     BlockHeader* next;
     std::uint8_t inUse;
     std::uint8_t unused[3];
@@ -53,11 +57,11 @@ struct VariadicMemoryManager::BlockHeader
     FreeLinks Links()
     {
         FreeLinks links;
-        std::memcpy(&links, Data(), sizeof links);
+        std::memcpy(&links, &elementCount, sizeof links);
         return links;
     }
 
-    void SetLinks(FreeLinks links) { std::memcpy(Data(), &links, sizeof links); }
+    void SetLinks(FreeLinks links) { std::memcpy(&elementCount, &links, sizeof links); }
 };
 
 VariadicMemoryManager::VariadicMemoryManager()
@@ -69,7 +73,6 @@ VariadicMemoryManager::VariadicMemoryManager()
     static_assert(sizeof(BlockHeader) == HeaderSize);
     BlockHeader* first = new (m_buffer.get()) BlockHeader{};
     first->elementSize = Capacity - HeaderSize;
-    first->elementCount = 1;
     first->next = nullptr;
     first->inUse = 0;
     first->previous = NoBlock;
@@ -221,7 +224,6 @@ void* VariadicMemoryManager::Allocate(std::uint64_t elementSize, std::uint64_t e
         } else if (available > length + SplitSlack) {
             BlockHeader* rest = new (block->Data() + length) BlockHeader;
             rest->elementSize = available - length - HeaderSize;
-            rest->elementCount = 1;
             rest->next = block->next;
             rest->inUse = 0;
             rest->previous = OffsetOf(block);
@@ -252,7 +254,6 @@ void VariadicMemoryManager::Free(void* pointer)
     const std::byte* end = block->next ? reinterpret_cast<const std::byte*>(block->next) : m_buffer.get() + Capacity;
     const std::uint64_t length = static_cast<std::uint64_t>(end - block->Data());
     block->elementSize = length;
-    block->elementCount = 1;
     block->inUse = 0;
 
     BlockHeader* before = Previous(block);
@@ -291,7 +292,9 @@ void VariadicMemoryManager::Free(void* pointer)
 std::uint64_t VariadicMemoryManager::GetCount(const void* pointer) const
 {
     const BlockHeader* block = FindHeader(pointer);
-    return block ? block->elementCount : 0;
+    if (!block)
+        return 0;
+    return block->inUse ? block->elementCount : 1;
 }
 
 bool VariadicMemoryManager::Owns(const void* pointer) const
