@@ -293,15 +293,17 @@ void EntityManager::RemoveComponent(Entity entity, const ComponentType& term)
 
 void EntityManager::FillQuery(EntityQuery& query)
 {
-    std::vector<Entity> found;
+    // Later archetypes go in front of earlier ones and of what the list held.
+    std::vector<Entity> earlier;
+    if (!query.entities.empty())
+        earlier.swap(query.entities);
     for (std::int32_t archetype = GetArchetypeCount() - 1; archetype >= 0; --archetype) {
         if (!query.Matches(archetypes_[static_cast<std::size_t>(archetype)].signature))
             continue;
         const std::vector<Entity>& members = GetArchetypeEntities(archetype);
-        found.insert(found.end(), members.begin(), members.end());
+        query.entities.insert(query.entities.end(), members.begin(), members.end());
     }
-    found.insert(found.end(), query.entities.begin(), query.entities.end());
-    query.entities = std::move(found);
+    query.entities.insert(query.entities.end(), earlier.begin(), earlier.end());
 }
 
 void EntityManager::RefreshQuery(EntityQuery& query)
@@ -311,9 +313,13 @@ void EntityManager::RefreshQuery(EntityQuery& query)
     for (std::int32_t typeIndex : query.required) {
         if (typeIndex < 0)
             continue;
+        // Columns emptied by the last Reset are filled again, keeping their memory.
+        const std::size_t column = query.typeOrder.size();
         query.typeOrder.push_back(typeIndex);
-        query.componentArrays.emplace_back();
-        store_->GatherComponents(typeIndex, query.entities, query.componentArrays.back());
+        if (column == query.componentArrays.size())
+            query.componentArrays.emplace_back();
+        query.componentArrays[column].clear();
+        store_->GatherComponents(typeIndex, query.entities, query.componentArrays[column]);
     }
 }
 

@@ -27,7 +27,9 @@ void EntityQuery::Reset()
     count = 0;
     entities.clear();
     typeOrder.clear();
-    componentArrays.clear();
+    // Queries are refilled every pass: the arrays keep their memory for the next.
+    for (std::vector<void*>& column : componentArrays)
+        column.clear();
 }
 
 std::int32_t EntityQuery::ColumnOf(std::int32_t typeIndex) const

@@ -53,7 +53,13 @@ TEST(EntityQuery, ColumnsFollowTypeOrderAndRoundTripUnchanged)
 
     query.Reset();
     EXPECT_TRUE(query.entities.empty());
-    EXPECT_TRUE(query.componentArrays.empty());
+    EXPECT_TRUE(query.typeOrder.empty());
+    for (const auto& column : query.componentArrays)
+        EXPECT_TRUE(column.empty());
+    EXPECT_TRUE(query.GetComponents<Position>().empty());
+    store.manager.RefreshQuery(query);
+    EXPECT_EQ(query.GetComponents<Velocity>().size(), 2u);
+    EXPECT_EQ(query.componentArrays.size(), 2u);
     EXPECT_EQ(query.required.size(), 2u);
 }
 

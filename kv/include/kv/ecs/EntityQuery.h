@@ -35,7 +35,8 @@ public:
     // Adds the terms' types to the required and excluded sets.
     template <class Terms>
     void AddTerms(const Terms& terms);
-    // Empties the results of a refresh; the type sets stay.
+    // Empties the results of a refresh; the type sets stay. The columns are
+    // emptied but kept, so the next refresh reuses their memory.
     void Reset();
 
     // Copies of the gathered components of T, in entity order; empty when T is
@@ -55,6 +56,7 @@ public:
     Signature required;
     Signature excluded;
     std::vector<std::int32_t> typeOrder;
+    // One column per entry of typeOrder; any beyond it are empty.
     std::vector<std::vector<void*>> componentArrays;
 };
 
