@@ -8,6 +8,7 @@
 
 #include "StoreFixture.h"
 #include "kv/ecs/SharedComponentStore.h"
+#include "kv/ecs/SystemData.h"
 
 namespace {
 
@@ -73,6 +74,29 @@ TEST_F(PoolOfThree, GatherAndCopyGoThroughTheIndex)
     addresses.clear();
     store.GatherComponents(KV::ComponentRegistry::IndexOf<Stranger>(), {ids[0]}, addresses);
     EXPECT_TRUE(addresses.empty());
+}
+
+// Scene loading: the slot starts from the prototype, so members the JSON does
+// not name keep their defaults; the creation event follows the read.
+TEST(ComponentStore, ReadComponentAppliesJsonOverThePrototype)
+{
+    Store store;
+    store.manager.RegisterComponent<Engine::SystemData>();
+    const std::int32_t type = KV::ComponentRegistry::IndexOf<Engine::SystemData>();
+    const Entity e = store.manager.CreateEntityInArchetype(
+        store.manager.GetOrCreateArchetype({KV::MakeComponentType<Engine::SystemData>()}));
+    store.manager.SetComponent(e, Engine::SystemData("old", false));
+    store.log.entries.clear();
+    KV::JsonDocument document;
+    document.Parse(R"({"name": "Card"})");
+    testing::internal::CaptureStdout();
+    store.manager.GetComponentStore().ReadComponent(e, type, document);
+    testing::internal::GetCapturedStdout();
+    const Engine::SystemData read = store.manager.GetComponent<Engine::SystemData>(e);
+    EXPECT_STREQ(read.name, "Card");
+    EXPECT_TRUE(read.enabled); // the prototype's, not the old value
+    EXPECT_EQ(store.log.Names(), (std::vector<std::string>{"ComponentCreate:struct Engine::SystemData"}));
+    EXPECT_EQ(*store.log.entries[0].type, typeid(Engine::SystemData));
 }
 
 TEST(SharedComponentStore, TablesHoldInstancesAndOneIndexPerEntity)

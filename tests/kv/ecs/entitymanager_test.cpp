@@ -374,7 +374,9 @@ TEST(TypedCreation, CreateInArchetypeAndCloneFillEverySlot)
     EXPECT_EQ(m.GetComponentCount(copy.index), 2u);
     m.RemoveEntity(made);
     EXPECT_EQ(m.CloneEntity(made), KV::InvalidEntity);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(m.CreateEntityInArchetype(KV::ArchetypeHandle{m.GetArchetypeCount() + 3, 1}), KV::InvalidEntity);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("no archetype"), std::string::npos);
 }
 
 // Fault: clearing forgot every generation, so an id kept from the old scene
