@@ -1,0 +1,88 @@
+#include "game/GameWorld.h"
+
+#include "kv/core/AudioSystem.h"
+#include "kv/core/GameClock.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/physics/LocalToWorld.h"
+#include "kv/physics/Transform.h"
+#include "kv/physics/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/Renderer.h"
+
+#include "platform/MessageIds.h"
+#include "platform/Window.h"
+
+using namespace KV;
+using namespace KV::COMPONENT;
+
+namespace {
+
+constexpr const char* kAudioSystemProperty = "Audio System";
+
+} // namespace
+
+void GameWorld::RegisterGameSystems()
+{
+    // The game's own systems join here, in their fixed order, as they are built.
+}
+
+void GameWorld::Init()
+{
+    RegisterGameSystems();
+    SetTimeScale(1.0);
+    ShowStartScene();
+
+    // The game draws its own cursor.
+    platform::ShowCursor(false);
+
+    World& world = GetWorld();
+    platform::SetProp(GetWindow().GetHandle(), kAudioSystemProperty, world.GetSystem<AudioSystem>());
+    GetWindow().AddMessageHook(&GameWorld::OnWindowActivate);
+}
+
+void GameWorld::ShowStartScene()
+{
+    World& world = GetWorld();
+    EntityManager* entities = world.GetSystem<EntityManager>();
+    world.Clear();
+
+    const Entity camera = entities->CreateEntity(
+        Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(), LocalToWorld(),
+        Camera({1.0f, 0.0f, 0.0f}, Camera::Orthographic, false, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f, 1.0f, 90.0f,
+               1920.0f, 1080.0f));
+    const Entity logo = entities->CreateEntity(
+        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1525.0f, 445.0f, 0.01f}), WorldTransform(), LocalToWorld(),
+        Renderer(kLogoTexture, 1.0f, "Resources\\Shaders\\PositionTexColorVertexShader.vs",
+                 "Resources\\Shaders\\TexColorFragmentShader.fs", "Sprite", 4, true));
+
+    // The logo stays on screen while the main menu loads.
+    world.Update();
+    world.Draw();
+
+    SetTimeScale(1.0);
+    world.LoadScene(kMainMenuScene);
+
+    entities->RemoveEntity(logo);
+    entities->RemoveEntity(camera);
+}
+
+void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                 std::int64_t)
+{
+    if (message != platform::WM_ACTIVATE)
+        return;
+    auto* audio = static_cast<AudioSystem*>(platform::GetProp(window, kAudioSystemProperty));
+    if (!audio)
+        return;
+    if ((wParam & 0xFFFF) == platform::WA_INACTIVE)
+    {
+        audio->PauseSong();
+        audio->PauseSFX();
+    }
+    else
+    {
+        // Outside a level the effects resume with the song.
+        audio->ResumeSFX();
+        audio->ResumeSong();
+    }
+}
