@@ -1,10 +1,18 @@
 #include "kv/core/AudioComponents.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace KV::COMPONENT {
 
 namespace {
+
+// A number a float cannot hold would become an infinity, which no scene file
+// can be written with afterwards.
+bool IsFloat(const JsonValue& value)
+{
+    return value.IsNumber() && std::isfinite(static_cast<float>(value.GetDouble()));
+}
 
 void Report(std::string_view type, const char* key, const char* problem)
 {
@@ -18,8 +26,8 @@ void ReadNumber(const JsonValue& object, const char* key, float& field, std::str
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd())
         return Report(type, key, "is missing, value kept");
-    if (!member->value.IsNumber())
-        return Report(type, key, "is not a number, value kept");
+    if (!IsFloat(member->value))
+        return Report(type, key, "is not a number a float can hold, value kept");
     field = member->value.GetFloat();
 }
 
@@ -72,10 +80,10 @@ void SongSetting::Deserialize(const JsonValue& value)
     const auto member = value.FindMember("volume");
     if (member == value.MemberEnd())
         volume = 1.0f;
-    else if (member->value.IsNumber())
+    else if (IsFloat(member->value))
         volume = member->value.GetFloat();
     else
-        Report(TypeName, "volume", "is not a number, value kept");
+        Report(TypeName, "volume", "is not a number a float can hold, value kept");
 }
 
 void SoundSourceData::Serialize(PrettyWriter& writer) const

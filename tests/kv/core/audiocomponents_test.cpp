@@ -75,6 +75,14 @@ TEST(AudioComponents, SFXSettingKeepsValuesOfMissingOrMistypedKeys)
 
     EXPECT_NE(Read(setting, "[1, 2]"), "");
     EXPECT_EQ(setting.minVolume, 0.5f);
+
+    // Beyond a float's range: kept, or the next save could not be written.
+    EXPECT_NE(Read(setting, R"({"minVolume": 1e300, "maxVolume": -1e39})"), "");
+    EXPECT_EQ(setting.minVolume, 0.5f);
+    EXPECT_EQ(setting.maxVolume, 0.0f);
+    SongSetting song;
+    EXPECT_NE(Read(song, R"({"volume": 1e300})"), "");
+    EXPECT_EQ(song.volume, 0.0f);
 }
 
 TEST(AudioComponents, SongSettingReadWithoutVolumePlaysAtFullVolume)
