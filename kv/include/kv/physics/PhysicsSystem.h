@@ -26,7 +26,9 @@ public:
     void OnCreate(std::uint32_t capacity) override;
     void OnUpdate() override;
 
-    // The four operations of one step, in this order.
+    // The four operations of one step, in this order, within one framed pass:
+    // BroadPhase gathers the copies of the bodies that ResolveCollisions then
+    // moves and writes back.
     void UpdateLinearForces();
     void UpdateConstForces();
     void BroadPhase(std::vector<CollisionContact>& contacts);
