@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct AABB : public IComponentData {
+struct AABB final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::AABB";
 
     AABB() = default;

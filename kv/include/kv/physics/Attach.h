@@ -10,7 +10,7 @@
 
 namespace KV::COMPONENT {
 
-struct Attach : public IComponentData {
+struct Attach final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::Attach";
 
     Attach() = default;

@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct BC : public IComponentData {
+struct BC final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::BC";
 
     // {"Radius", "PositionOffset"}

@@ -10,7 +10,7 @@
 
 namespace KV::EVENT {
 
-class CollisionEvent : public Event {
+class CollisionEvent final : public Event {
 public:
     CollisionEvent(Entity entityA, Entity entityB, bool staticA, bool staticB, std::int32_t layerA,
                    std::int32_t layerB)

@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct ConstForce : public IComponentData {
+struct ConstForce final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::ConstForce";
 
     ConstForce() = default;

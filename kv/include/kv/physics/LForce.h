@@ -11,7 +11,7 @@
 
 namespace KV::COMPONENT {
 
-struct LForce : public IComponentData {
+struct LForce final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::LForce";
 
     // {"LinearForce", "EntityID", "TotalLifeTime", "age"}

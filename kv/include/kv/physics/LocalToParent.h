@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct LocalToParent : public IComponentData {
+struct LocalToParent final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::LocalToParent";
 
     LocalToParent() : matrix(IdentityMatrix()) {}

@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct LocalToWorld : public IComponentData {
+struct LocalToWorld final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::LocalToWorld";
 
     LocalToWorld() : matrix(IdentityMatrix()) {}

@@ -8,7 +8,7 @@
 
 namespace KV::COMPONENT {
 
-struct Metrics : public IComponentData {
+struct Metrics final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::Metrics";
 
     Metrics() = default;

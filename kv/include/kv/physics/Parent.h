@@ -8,7 +8,7 @@
 
 namespace KV::COMPONENT {
 
-struct Parent : public IComponentData {
+struct Parent final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::Parent";
 
     Parent() = default;

@@ -8,7 +8,7 @@
 
 namespace KV::COMPONENT {
 
-struct PhyObjProperties : public IComponentData {
+struct PhyObjProperties final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::PhyObjProperties";
 
     PhyObjProperties() = default;

@@ -8,11 +8,11 @@
 
 namespace KV::TAG {
 
-struct PhyStaticObj : public IComponentData {
+struct PhyStaticObj final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::PhyStaticObj";
 };
 
-struct PhyNonStaticObj : public IComponentData {
+struct PhyNonStaticObj final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::PhyNonStaticObj";
 };
 

@@ -8,7 +8,7 @@
 
 namespace KV::COMPONENT {
 
-struct QuadTreeData : public IComponentData {
+struct QuadTreeData final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::QuadTreeData";
 
     QuadTreeData() = default;

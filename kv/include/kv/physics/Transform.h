@@ -10,7 +10,7 @@
 
 namespace KV::COMPONENT {
 
-struct Transform : public IComponentData {
+struct Transform final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::Transform";
 
     Transform() = default;

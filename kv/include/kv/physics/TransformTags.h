@@ -8,22 +8,22 @@
 namespace KV::TAG {
 
 // Composed once, then frozen.
-struct Static : public IComponentData {
+struct Static final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::Static";
 };
 
 // A static entity composed once; it is frozen in the next step.
-struct FrozenPending : public IComponentData {
+struct FrozenPending final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::FrozenPending";
 };
 
 // TransformSystem no longer touches this static entity.
-struct Frozen : public IComponentData {
+struct Frozen final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::Frozen";
 };
 
 // Follows its Parent every step.
-struct Attached : public IComponentData {
+struct Attached final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::TAG::Attached";
 };
 

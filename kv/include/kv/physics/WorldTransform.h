@@ -9,7 +9,7 @@
 
 namespace KV::COMPONENT {
 
-struct WorldTransform : public IComponentData {
+struct WorldTransform final : public IComponentData {
     static constexpr std::string_view TypeName = "struct KV::COMPONENT::WorldTransform";
 
     WorldTransform() = default;
