@@ -1,5 +1,8 @@
 #include "ComponentJson.h"
 
+#include <cmath>
+#include <limits>
+
 #include <iostream>
 
 namespace KV::ComponentJson {
@@ -51,9 +54,19 @@ void MemberReader::Broken(const char* key) {
     broken += '"';
 }
 
+namespace {
+
+// A number a float can hold: anything larger would become infinity, which the
+// writer cannot put back into JSON, so the scene could not be saved again.
+bool IsFloatNumber(const JsonValue& value) {
+    return value.IsNumber() && std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max();
+}
+
+} // namespace
+
 void MemberReader::Float(const char* key, float& out) {
     const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsNumber()) {
+    if (member == nullptr || !IsFloatNumber(*member)) {
         return Broken(key);
     }
     out = static_cast<float>(member->GetDouble());
@@ -61,8 +74,8 @@ void MemberReader::Float(const char* key, float& out) {
 
 void MemberReader::Float3(const char* key, KMFLOAT3& out) {
     const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsArray() || member->Size() < 3 || !(*member)[0].IsNumber() ||
-        !(*member)[1].IsNumber() || !(*member)[2].IsNumber()) {
+    if (member == nullptr || !member->IsArray() || member->Size() < 3 || !IsFloatNumber((*member)[0]) ||
+        !IsFloatNumber((*member)[1]) || !IsFloatNumber((*member)[2])) {
         return Broken(key);
     }
     out = KMFLOAT3(static_cast<float>((*member)[0].GetDouble()),

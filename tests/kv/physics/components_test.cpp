@@ -264,3 +264,13 @@ TEST(TransformComponentsTest, StoreReadsOfMissingTransformsGiveTheDefault) {
 }
 
 } // namespace
+
+TEST(PhysicsComponentsTest, NumbersAFloatCannotHoldKeepThePreviousValue) {
+    // Read as infinity, they could never be written back as JSON.
+    const Transform read = Read<Transform>(
+        R"({"position": [1e100, 2, 3], "rotation": [0, 0, 0], "scale": [2, 3, 4]})");
+    ExpectVec(read.position, {0, 0, 0});
+    ExpectVec(read.scale, {2, 3, 4});
+    EXPECT_EQ(Read<PhyObjProperties>(R"({"Mass": -1e300, "Restitution": 0.5, "Layer": 1, "ResolveCollisiion": true})").Mass,
+              0.0f);
+}

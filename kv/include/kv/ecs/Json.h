@@ -3,6 +3,8 @@
 // back from the parsed document's value.
 #pragma once
 
+#include <ostream>
+
 #include <rapidjson/document.h>
 #include <rapidjson/ostreamwrapper.h>
 #include <rapidjson/prettywriter.h>
