@@ -54,7 +54,7 @@ constexpr Entry Dds(std::string_view path, int w, int h, Dxt dxt = Dxt::Dxt5) {
     return Entry{.path = path, .kind = Kind::Dds, .width = w, .height = h, .dxt = dxt};
 }
 
-// Unit sheets use square cells of 250 px (256 for the boss): the spec'd fractions
+// Unit sheets use square cells of 250 px (256 for the boss): the sheets' normalised fractions
 // then give 1280 px for five columns, 2560 for ten, 1024 or 2048 in height.
 enum class Rows : std::uint8_t { Four, Eight };
 constexpr Entry Sheet(std::string_view path, Unit unit, Clip clip, int columns, Rows rows, int firstRow,
