@@ -24,16 +24,6 @@ using namespace TAG;
 
 namespace {
 
-template <class T>
-ComponentType With() {
-    return MakeComponentType<T>(ComponentType::Required);
-}
-
-template <class T>
-ComponentType Without() {
-    return MakeComponentType<T>(ComponentType::Excluded);
-}
-
 // The scaled step, formed in double precision and narrowed once.
 float StepTime() { return static_cast<float>(GetDeltaTime()); }
 

@@ -21,16 +21,6 @@ using namespace TAG;
 
 namespace {
 
-template <class T>
-ComponentType With() {
-    return MakeComponentType<T>(ComponentType::Required);
-}
-
-template <class T>
-ComponentType Without() {
-    return MakeComponentType<T>(ComponentType::Excluded);
-}
-
 glm::mat4 Compose(const Transform& t) {
     return ComposeLocalToWorld(ToGlm(t.position), ToGlm(t.rotation), ToGlm(t.scale));
 }

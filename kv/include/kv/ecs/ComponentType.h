@@ -39,4 +39,17 @@ ComponentType MakeComponentType(std::int32_t mode = ComponentType::Required)
     return ComponentType{mode, ComponentRegistry::IndexOf<T>(), &typeid(T), typeid(T).hash_code()};
 }
 
+// Shorthands for query terms: {With<Transform>(), Without<Disabled>()}.
+template <class T>
+ComponentType With()
+{
+    return MakeComponentType<T>(ComponentType::Required);
+}
+
+template <class T>
+ComponentType Without()
+{
+    return MakeComponentType<T>(ComponentType::Excluded);
+}
+
 } // namespace KV
