@@ -2,6 +2,7 @@
 
 #include "kv/ecs/ComponentOps.h"
 #include "kv/editor/ComponentEditorRegistry.h"
+#include "kv/editor/DragDrop.h"
 #include "kv/render/Camera.h"
 #include "kv/render/FollowComponent.h"
 #include "kv/render/Renderer.h"
@@ -20,20 +21,6 @@ namespace {
 
 constexpr std::size_t EditBufferSize = 260;
 
-// A path dropped from the resource browser onto the last widget, if any.
-bool AcceptDroppedPath(const char* payloadType, std::string& path) {
-    bool dropped = false;
-    if (ImGui::BeginDragDropTarget()) {
-        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(payloadType)) {
-            path.assign(static_cast<const char*>(payload->Data), static_cast<std::size_t>(payload->DataSize));
-            path.resize(std::strlen(path.c_str())); // a terminating zero may come along
-            dropped = true;
-        }
-        ImGui::EndDragDropTarget();
-    }
-    return dropped;
-}
-
 // A text field over a copy of `current`, also a drop target when payloadType is
 // given; the new text when it was typed or dropped and differs.
 bool EditPath(const char* id, const char* label, const char* current, const char* payloadType, std::string& out) {
@@ -42,7 +29,7 @@ bool EditPath(const char* id, const char* label, const char* current, const char
     std::strncpy(buffer, current, sizeof buffer - 1);
     bool changed = ImGui::InputText(label, buffer, sizeof buffer);
     std::string dropped;
-    if (payloadType && AcceptDroppedPath(payloadType, dropped)) {
+    if (payloadType && AcceptDragDropString(payloadType, dropped)) {
         std::strncpy(buffer, dropped.c_str(), sizeof buffer - 1);
         changed = true;
     }
