@@ -31,6 +31,69 @@ Vec Rotate(Vec v, float degrees) {
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height), px_(std::size_t(width) * height * 4, 0.0f) {}
 
+Canvas::Canvas(int width, int height, int pad) : Canvas(width + 2 * pad, height + 2 * pad) { pad_ = pad; }
+
+Box Canvas::OpaqueBounds() const {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            // What rounds to alpha 0 in the stored file is transparent.
+            if (px_[(std::size_t(y) * width_ + x) * 4 + 3] * 255.0f < 0.5f) continue;
+            b.x0 = std::min(b.x0, float(x - pad_));
+            b.y0 = std::min(b.y0, float(y - pad_));
+            b.x1 = std::max(b.x1, float(x - pad_ + 1));
+            b.y1 = std::max(b.y1, float(y - pad_ + 1));
+        }
+    return b;
+}
+
+Box Union(Box a, Box b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+Fit FitInside(Box content, int w, int h, float margin, Vec anchor) {
+    Fit fit;
+    if (content.x0 > content.x1 || content.y0 > content.y1) return fit;
+    const float room[2] = {w - 2 * margin, h - 2 * margin};
+    const float size[2] = {content.x1 - content.x0, content.y1 - content.y0};
+    for (int axis = 0; axis < 2; ++axis)
+        if (size[axis] > room[axis]) fit.scale = std::min(fit.scale, room[axis] / size[axis]);
+    const float lo[2] = {anchor.x + (content.x0 - anchor.x) * fit.scale, anchor.y + (content.y0 - anchor.y) * fit.scale};
+    const float hi[2] = {anchor.x + (content.x1 - anchor.x) * fit.scale, anchor.y + (content.y1 - anchor.y) * fit.scale};
+    const float limit[2] = {float(w), float(h)};
+    float shift[2] = {0, 0};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (lo[axis] < margin) shift[axis] = margin - lo[axis];
+        else if (hi[axis] > limit[axis] - margin) shift[axis] = limit[axis] - margin - hi[axis];
+        if (fit.scale == 1.0f) shift[axis] = shift[axis] > 0 ? std::ceil(shift[axis]) : std::floor(shift[axis]);
+    }
+    fit.shift = {shift[0], shift[1]};
+    return fit;
+}
+
+Canvas Canvas::Transformed(int w, int h, float scale, Vec anchor, Vec shift) const {
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The drawing point whose image is this pixel's centre, sampled bilinearly.
+            const float sx = anchor.x + (x + 0.5f - shift.x - anchor.x) / scale + pad_ - 0.5f;
+            const float sy = anchor.y + (y + 0.5f - shift.y - anchor.y) / scale + pad_ - 0.5f;
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            const float fx = sx - ix, fy = sy - iy;
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int px = ix + (k & 1), py = iy + (k >> 1);
+                if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+                const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+                const float* p = &px_[(std::size_t(py) * width_ + px) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += wgt * p[c];
+            }
+            float* d = &out.px_[(std::size_t(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) d[c] = acc[c];
+        }
+    return out;
+}
+
 void Canvas::Blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);

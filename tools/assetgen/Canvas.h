@@ -46,21 +46,27 @@ class Canvas {
 public:
     Canvas() = default;
     Canvas(int width, int height);
+    // A width x height drawing area with `pad` spare pixels on every side, so
+    // that shapes reaching past the area's edges are kept rather than cut (the
+    // sheet painters then fit each sheet's figures inside its cells). Drawing
+    // coordinates are those of the area: (0, 0) is its top-left corner.
+    Canvas(int width, int height, int pad);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return width_ - 2 * pad_; }
+    int Height() const { return height_ - 2 * pad_; }
+    int Pad() const { return pad_; }
 
     // Fills where sdf(x, y) < 0 with paint(x, y); a rim of rimWidth pixels along
     // the edge takes the rim colour.
     template <class Sdf, class Paint>
     void Fill(Box bounds, Sdf&& sdf, Paint&& paint, Color rim = {}, float rimWidth = 0.0f) {
-        const int x0 = std::max(0, int(std::floor(bounds.x0)) - 1);
-        const int y0 = std::max(0, int(std::floor(bounds.y0)) - 1);
-        const int x1 = std::min(width_ - 1, int(std::ceil(bounds.x1)) + 1);
-        const int y1 = std::min(height_ - 1, int(std::ceil(bounds.y1)) + 1);
+        const int x0 = std::max(0, int(std::floor(bounds.x0)) + pad_ - 1);
+        const int y0 = std::max(0, int(std::floor(bounds.y0)) + pad_ - 1);
+        const int x1 = std::min(width_ - 1, int(std::ceil(bounds.x1)) + pad_ + 1);
+        const int y1 = std::min(height_ - 1, int(std::ceil(bounds.y1)) + pad_ + 1);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const float px = x + 0.5f, py = y + 0.5f;
+                const float px = x + 0.5f - pad_, py = y + 0.5f - pad_;
                 const float d = sdf(px, py);
                 const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
                 if (cover <= 0.0f) continue;
@@ -78,6 +84,7 @@ public:
         Fill(bounds, sdf, [color](float, float) { return color; }, rim, rimWidth);
     }
 
+    // Pixel access, in pixels of the whole canvas (padding included).
     void Blend(int x, int y, Color c, float coverage);
     Color At(int x, int y) const;  // straight alpha
     void Set(int x, int y, Color c);
@@ -90,6 +97,13 @@ public:
     // A dark outline around everything drawn so far (alpha dilated by radius).
     void Outline(float radius, Color color);
 
+    // The smallest box, in drawing coordinates, holding every pixel that is not
+    // fully transparent once stored in 8 bits; empty (x0 > x1) when nothing is.
+    Box OpaqueBounds() const;
+    // This canvas's drawing area resampled into a w x h canvas: a drawing point p
+    // lands at anchor + (p - anchor) * scale + shift.
+    Canvas Transformed(int w, int h, float scale, Vec anchor, Vec shift) const;
+
     std::vector<std::uint8_t> ToRgba8() const;
     Image ToImage() const { return Image{width_, height_, ToRgba8()}; }
     // Copies this canvas into image at (x, y), replacing what is there.
@@ -100,9 +114,22 @@ public:
     static Canvas Shrink(const Image& image, int x, int y, int w, int h, int tw, int th);
 
 private:
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  // in pixels, padding included
+    int pad_ = 0;
     std::vector<float> px_;  // premultiplied RGBA
 };
+
+// Where a sheet's frames go in their cells: one scale about `anchor` (below 1
+// only when the content is larger than a cell) and one shift, the same for every
+// frame of the sheet, so the figure never jumps between frames, and `content`
+// (the union of the frames' opaque boxes) ends up `margin` pixels inside a
+// w x h cell. A shift is whole pixels when nothing is scaled, so frames stay sharp.
+struct Fit {
+    float scale = 1.0f;
+    Vec shift;
+};
+Fit FitInside(Box content, int w, int h, float margin, Vec anchor);
+Box Union(Box a, Box b);
 
 // Shapes (signed distances). All coordinates in pixels, y down.
 float SdCircle(float x, float y, Vec c, float r);

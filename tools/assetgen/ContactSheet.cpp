@@ -96,6 +96,31 @@ Canvas ContactSheet::Thumbnail(const Entry& e, const Image& art) {
     return tile;
 }
 
+Image ContactSheet::FullSizeSheet(const Entry& e, const Image& art) {
+    const int cw = int(e.cellW * e.width), ch = int(e.cellH * e.height);
+    const int cols = std::max(1, e.columns), rows = std::max(1, e.rows);
+    Image out{cols * (cw + 1) + 1, rows * (ch + 1) + 1, {}};
+    out.rgba.assign(std::size_t(out.width) * out.height * 4, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            std::uint8_t* d = &out.rgba[(std::size_t(y) * out.width + x) * 4];
+            const int col = x / (cw + 1), row = y / (ch + 1);
+            const int cx = x % (cw + 1) - 1, cy = y % (ch + 1) - 1;
+            if (cx < 0 || cy < 0) {  // grid line
+                d[0] = 0xff, d[1] = 0x30, d[2] = 0xa0, d[3] = 0xff;
+                continue;
+            }
+            // Checker board under the art, blended by its alpha.
+            const float back = ((cx / 8 + cy / 8) % 2) ? 0x6a : 0x5a;
+            const int sx = col * cw + cx, sy = row * ch + cy;
+            const std::uint8_t* s = &art.rgba[(std::size_t(sy) * art.width + sx) * 4];
+            const float a = s[3] / 255.0f;
+            for (int k = 0; k < 3; ++k) d[k] = std::uint8_t(std::lround(s[k] * a + back * (1 - a)));
+            d[3] = 0xff;
+        }
+    return out;
+}
+
 void ContactSheet::Write(const std::filesystem::path& file, const std::vector<Canvas>& thumbs, bool pagesToo) {
     struct Section {
         std::string title, suffix;

@@ -18,6 +18,9 @@ public:
     // Lays the thumbnails out (index = manifest index; empty canvases are skipped)
     // and writes the overview, and on request one page per section beside it.
     static void Write(const std::filesystem::path& file, const std::vector<Canvas>& thumbnails, bool pagesToo);
+    // A sheet at full size on a checker board, its cells parted by a one-pixel
+    // grid line, so a figure cut at a cell edge shows (any thread).
+    static Image FullSizeSheet(const Entry& entry, const Image& art);
 };
 
 }  // namespace assetgen

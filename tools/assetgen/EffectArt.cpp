@@ -342,11 +342,19 @@ Image PaintEffectSheet(const Entry& e) {
     if (it == painters.end()) throw std::runtime_error("no effect painter for " + std::string(e.path));
     const int cw = e.width / e.columns, ch = e.height / e.rows;
     Image sheet{e.width, e.height, std::vector<std::uint8_t>(std::size_t(e.width) * e.height * 4, 0)};
+    std::vector<Canvas> frames;
+    Box content{1e9f, 1e9f, -1e9f, -1e9f};
     for (int f = 0; f < e.frames; ++f) {
-        Canvas cell(cw, ch);
-        it->second(cell, f, e.frames, float(std::min(cw, ch)));
-        cell.PasteInto(sheet, (f % e.columns) * cw, (f / e.columns) * ch);
+        // Padded, so smoke or sparks past the cell edge are kept and fitted back in.
+        frames.emplace_back(cw, ch, std::max(cw, ch) / 2);
+        it->second(frames.back(), f, e.frames, float(std::min(cw, ch)));
+        content = Union(content, frames.back().OpaqueBounds());
     }
+    const Vec centre{cw / 2.0f, ch / 2.0f};
+    const Fit fit = FitInside(content, cw, ch, kCellMargin, centre);
+    for (int f = 0; f < e.frames; ++f)
+        frames[std::size_t(f)].Transformed(cw, ch, fit.scale, centre, fit.shift)
+            .PasteInto(sheet, (f % e.columns) * cw, (f / e.columns) * ch);
     return sheet;
 }
 

@@ -10,8 +10,15 @@
 
 namespace assetgen {
 
-// One frame (cell) of a unit sheet, drawn facing right; the caller mirrors it.
+// Transparent pixels kept around every figure and effect inside its cell, so
+// nothing is cut at a cell edge and filtering never bleeds in a neighbour.
+constexpr float kCellMargin = 3.0f;
+
+// One frame (cell) of a unit sheet, drawn facing right on a padded canvas (what
+// reaches past the cell is kept); the caller fits and mirrors it.
 Canvas PaintUnitFrame(const Entry& sheet, int frame, int cellPx);
+// The point a unit stands on in its cell: its feet's centre on the ground line.
+Vec UnitAnchor(const Entry& sheet, int cellPx);
 // A whole unit sheet.
 Image PaintUnitSheet(const Entry& sheet);
 // A whole effect sheet (cells over the entire texture).

@@ -403,10 +403,13 @@ void Shadow(Canvas& c, float x, float ground, float rx) {
 }  // namespace
 
 Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
-    Canvas out(cell, cell);
-    Canvas fig(cell, cell);
-    const float ground = cell * 0.93f;
-    const float cx = e.unit == Unit::Cavalry ? cell * 0.37f : cell * 0.42f;
+    // Padded, so a lance or a fallen body reaching past the cell is kept for the
+    // sheet to fit back inside.
+    Canvas out(cell, cell, cell / 2);
+    Canvas fig(cell, cell, cell / 2);
+    const Vec anchor = UnitAnchor(e, cell);
+    const float ground = anchor.y;
+    const float cx = anchor.x;
     const Style style = StyleOf(e.unit);
     Rig rig;
     Frame fr;
@@ -576,13 +579,26 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
     return out;
 }
 
+Vec UnitAnchor(const Entry& e, int cell) {
+    return {e.unit == Unit::Cavalry ? cell * 0.37f : cell * 0.42f, cell * 0.93f};
+}
+
 Image PaintUnitSheet(const Entry& e) {
     Image sheet{e.width, e.height, std::vector<std::uint8_t>(std::size_t(e.width) * e.height * 4, 0)};
     const int cellW = int(std::lround(e.cellW * e.width)), cellH = int(std::lround(e.cellH * e.height));
+    const int cell = std::min(cellW, cellH);
+    std::vector<Canvas> frames;
+    Box content{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < e.frames; ++i) {
+        frames.push_back(PaintUnitFrame(e, i, cell));
+        content = Union(content, frames.back().OpaqueBounds());
+    }
+    // Feet stay on the ground line when the figure has to shrink.
+    const Fit fit = FitInside(content, cell, cell, kCellMargin, UnitAnchor(e, cell));
     for (int i = 0; i < e.frames; ++i) {
         const int col = i % e.columns, row = e.firstRow + i / e.columns;
-        const Canvas cell = PaintUnitFrame(e, i, std::min(cellW, cellH));
-        cell.PasteInto(sheet, col * cellW, row * cellH, e.facesLeft);
+        frames[std::size_t(i)].Transformed(cell, cell, fit.scale, UnitAnchor(e, cell), fit.shift)
+            .PasteInto(sheet, col * cellW, row * cellH, e.facesLeft);
     }
     return sheet;
 }

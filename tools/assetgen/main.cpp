@@ -64,11 +64,14 @@ long Cost(const Entry& e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <Resources folder> [--contact-sheet file.png] [--jobs N] [--only text]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <Resources folder> [--contact-sheet file.png] [--sheets folder] [--jobs N] [--only text]\n",
+                     argv[0]);
         return 2;
     }
     const fs::path root = argv[1];
     fs::path contact;
+    fs::path sheets;  // full-size review copies of every sheet, with the cell grid
     std::string only;
     bool pages = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
         if (opt == "--contact-sheet") contact = argv[i + 1];
         else if (opt == "--jobs") jobs = unsigned(std::max(1, std::stoi(argv[i + 1])));
         else if (opt == "--only") only = argv[i + 1];
+        else if (opt == "--sheets") sheets = argv[i + 1];
         else if (opt == "--frame-size") ContactSheet::SetFrameSize(std::stoi(argv[i + 1]));
         else if (opt == "--pages") pages = std::string(argv[i + 1]) == "on";
     }
@@ -116,6 +120,11 @@ int main(int argc, char** argv) {
                         if (e.kind == Kind::Png) WritePng(out, art);
                         else WriteDds(out, art, e.dxt);
                         if (!contact.empty()) thumbs[order[n]] = ContactSheet::Thumbnail(e, art);
+                        if (!sheets.empty() && e.columns > 0) {
+                            const fs::path review = sheets / fs::path(std::string(e.path)).replace_extension(".png");
+                            fs::create_directories(review.parent_path());
+                            WritePng(review, ContactSheet::FullSizeSheet(e, art), 3);
+                        }
                         break;
                     }
                     case Kind::Sound: WriteWav(out, SynthesiseSound(e), e.channels, e.sampleRate); break;

@@ -148,6 +148,63 @@ TEST(AssetManifest, EveryFrameOfEveryDdsSheetIsDrawnAndUnusedCellsStayEmpty) {
     }
 }
 
+// The alpha plane of a DXT5 file's first level (interpolated block alpha, as GL decodes it).
+std::vector<std::uint8_t> Dxt5Alpha(const std::vector<std::uint8_t>& dds, int width, int height) {
+    std::vector<std::uint8_t> alpha(std::size_t(width) * height, 0);
+    const int blocksPerRow = width / 4;
+    for (int by = 0; by < height / 4; ++by)
+        for (int bx = 0; bx < blocksPerRow; ++bx) {
+            const std::uint8_t* block = &dds[128 + (std::size_t(by) * blocksPerRow + bx) * 16];
+            int palette[8] = {block[0], block[1]};
+            if (palette[0] > palette[1]) {
+                for (int k = 1; k < 7; ++k) palette[k + 1] = ((7 - k) * palette[0] + k * palette[1]) / 7;
+            } else {
+                for (int k = 1; k < 5; ++k) palette[k + 1] = ((5 - k) * palette[0] + k * palette[1]) / 5;
+                palette[6] = 0;
+                palette[7] = 255;
+            }
+            std::uint64_t bits = 0;
+            for (int k = 0; k < 6; ++k) bits |= std::uint64_t(block[2 + k]) << (8 * k);
+            for (int p = 0; p < 16; ++p)
+                alpha[std::size_t(by * 4 + p / 4) * width + bx * 4 + p % 4] =
+                    std::uint8_t(palette[(bits >> (3 * p)) & 7]);
+        }
+    return alpha;
+}
+
+TEST(AssetManifest, SheetFiguresStayInsideTheirCells) {
+    // A figure or effect touching its cell's edge is cut there in the game (and
+    // linear filtering would bleed it into the neighbouring frame).
+    for (const Entry& e : kManifest) {
+        if (e.columns == 0) continue;
+        SCOPED_TRACE(Name(e));
+        std::vector<std::uint8_t> alpha;
+        if (e.kind == Kind::Dds) {
+            alpha = Dxt5Alpha(ReadAll(PathOf(e)), e.width, e.height);
+        } else {
+            int w = 0, h = 0, n = 0;
+            stbi_uc* p = stbi_load(PathOf(e).c_str(), &w, &h, &n, 4);
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(w, e.width);
+            ASSERT_EQ(h, e.height);
+            for (int i = 0; i < w * h; ++i) alpha.push_back(p[i * 4 + 3]);
+            stbi_image_free(p);
+        }
+        const int cw = int(e.cellW * e.width), ch = int(e.cellH * e.height);
+        int touching = 0;
+        for (int row = 0; row < e.rows; ++row)
+            for (int col = 0; col < e.columns; ++col) {
+                const int x0 = col * cw, y0 = row * ch, x1 = x0 + cw - 1, y1 = y0 + ch - 1;
+                auto opaque = [&](int x, int y) { return alpha[std::size_t(y) * e.width + x] != 0; };
+                bool cut = false;
+                for (int x = x0; x <= x1 && !cut; ++x) cut = opaque(x, y0) || opaque(x, y1);
+                for (int y = y0; y <= y1 && !cut; ++y) cut = opaque(x0, y) || opaque(x1, y);
+                if (cut && touching++ < 3) ADD_FAILURE() << "cell " << col << "," << row << " has art on its border";
+            }
+        EXPECT_EQ(touching, 0);
+    }
+}
+
 TEST(AssetManifest, PngFilesDecodeAtTheirSize) {
     for (const Entry& e : kManifest) {
         if (e.kind != Kind::Png) continue;
