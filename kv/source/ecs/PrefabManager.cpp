@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/JsonSerializer.h"

@@ -1,6 +1,6 @@
 #include "kv/editor/ImGuiSystem.h"
 
-#include "kv/core/Window.h"
+#include "kv/app/Window.h"
 
 #include <GL/glew.h>
 #include "platform/ImGuiBackend.h"

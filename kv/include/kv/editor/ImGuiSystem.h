@@ -3,7 +3,7 @@
 // per drawn frame (the world's draw calls RenderFrame after the camera passes).
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 
 #include "platform/Window.h"
 
