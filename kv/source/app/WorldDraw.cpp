@@ -1,4 +1,4 @@
-// World: the per-camera frame and scene loading.
+// World: the per-camera frame.
 #include "kv/app/World.h"
 
 #include "kv/ecs/Disabled.h"
@@ -11,15 +11,8 @@
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 
-#include "platform/Files.h"
 #include <GL/glew.h>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <utility>
 
 namespace KV {
@@ -28,6 +21,17 @@ using COMPONENT::Camera;
 using COMPONENT::WorldTransform;
 using COMPONENT::TAG::CurrentCamera;
 using COMPONENT::TAG::Disabled;
+
+World::~World()
+{
+    Shutdown();
+}
+
+World* World::Current()
+{
+    // A bare WorldCore (engine tests below the application) is not a World.
+    return dynamic_cast<World*>(WorldCore::Current());
+}
 
 void World::Draw()
 {
@@ -109,33 +113,6 @@ void World::Draw()
         imgui->RenderFrame();
     glContext->SwapBuffers();
     --passDepth;
-}
-
-void World::LoadScene(const std::string& path)
-{
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    if (!in)
-    {
-        std::cout << "Scene \"" << path << "\" cannot be opened; nothing was loaded\n";
-        return;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-
-    JsonDocument document;
-    document.Parse(text.c_str(), text.size());
-    if (!document.HasParseError() && document.IsNull())
-    {
-        std::cout << "Scene \"" << path << "\" holds no scene; nothing was loaded\n";
-        return;
-    }
-    if (document.HasParseError())
-    {
-        std::cout << "Scene \"" << path << "\" is not valid JSON (" << rapidjson::GetParseError_En(document.GetParseError())
-                  << " at offset " << document.GetErrorOffset() << "); nothing was loaded\n";
-        return;
-    }
-    entityManager->Deserialize(document);
 }
 
 } // namespace KV

@@ -1,6 +1,6 @@
 #include "kv/ecs/ComponentSystem.h"
 
-#include "kv/app/World.h"
+#include "kv/ecs/WorldCore.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 
@@ -53,7 +53,7 @@ void ComponentSystem::ResetQueries()
         query.Reset();
 }
 
-void ComponentSystem::Initialize(World* owner, std::uint32_t entityCapacity)
+void ComponentSystem::Initialize(WorldCore* owner, std::uint32_t entityCapacity)
 {
     world = owner;
     capacity = entityCapacity;

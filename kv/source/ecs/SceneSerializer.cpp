@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kv/audio/AudioEvents.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/ecs/SceneEvents.h"
 #include "kv/ecs/Selected.h"
 
 namespace KV {

@@ -6,6 +6,7 @@
 
 #include "kv/ecs/Entity.h"
 #include "kv/ecs/Event.h"
+#include "kv/ecs/SceneEvents.h" // SongPlayEvent, which scenes publish too
 
 namespace KV::EVENT {
 
@@ -13,12 +14,6 @@ struct SFXPlayEvent : public Event {
     SFXPlayEvent(std::string name, Entity entity) : entity(entity), name(std::move(name)) {}
 
     Entity entity; // the entity the sound belongs to; the invalid id when none
-    std::string name;
-};
-
-struct SongPlayEvent : public Event {
-    explicit SongPlayEvent(std::string name) : name(std::move(name)) {}
-
     std::string name;
 };
 

@@ -14,7 +14,7 @@ namespace KV {
 
 class EntityManager;
 class EventManager;
-class World;
+class WorldCore;
 
 class ComponentSystemBase : public ScriptBehaviourManager {
 public:
@@ -44,7 +44,7 @@ public:
 
 protected:
     CommandBuffer commands;
-    World* world = nullptr;
+    WorldCore* world = nullptr;
     EntityManager* entityManager = nullptr;
     EventManager* eventManager = nullptr;
     std::uint32_t capacity = 0;
@@ -59,7 +59,7 @@ public:
     // Empties every query's results; the type sets stay.
     void ResetQueries() override;
     // Keeps the world and the capacity and finds the entity and event managers.
-    void Initialize(World* world, std::uint32_t capacity) override;
+    void Initialize(WorldCore* world, std::uint32_t capacity) override;
 };
 
 class DrawableComponentSystem : public ComponentSystem {

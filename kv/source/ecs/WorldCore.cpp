@@ -1,6 +1,12 @@
-#include "kv/app/World.h"
+#include "kv/ecs/WorldCore.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include "kv/ecs/Disabled.h"
 #include "kv/core/GameClock.h"
@@ -9,12 +15,14 @@
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/PrefabManager.h"
 
+#include "platform/Files.h"
+
 namespace KV {
 namespace {
-World* currentWorld = nullptr;
+WorldCore* currentWorld = nullptr;
 }
 
-World::World(GLContext* context)
+WorldCore::WorldCore(GLContext* context)
     : eventManager(std::make_unique<EventManager>()),
       entityManager(std::make_unique<EntityManager>(eventManager.get())),
       prefabManager(std::make_unique<PrefabManager>()),
@@ -31,31 +39,31 @@ World::World(GLContext* context)
     entityManager->RegisterComponent<COMPONENT::TAG::Disabled>(ComponentForm::Saved);
 }
 
-World::~World()
+WorldCore::~WorldCore()
 {
     Shutdown();
 }
 
-World* World::Current()
+WorldCore* WorldCore::Current()
 {
     return currentWorld;
 }
 
-void World::SortByPriority(std::vector<ComponentSystemBase*>& list)
+void WorldCore::SortByPriority(std::vector<ComponentSystemBase*>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const ComponentSystemBase* a, const ComponentSystemBase* b) {
         return a->GetPriority() > b->GetPriority();
     });
 }
 
-void World::SortByPriority(std::vector<DrawableComponentSystem*>& list)
+void WorldCore::SortByPriority(std::vector<DrawableComponentSystem*>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const DrawableComponentSystem* a, const DrawableComponentSystem* b) {
         return a->GetPriority() > b->GetPriority();
     });
 }
 
-void World::File(ComponentSystemBase* system, DrawableComponentSystem* drawable)
+void WorldCore::File(ComponentSystemBase* system, DrawableComponentSystem* drawable)
 {
     // The group is read after the creation hook, which may have changed it; any
     // value outside 0..4 leaves the system unfiled (found, never run).
@@ -70,20 +78,20 @@ void World::File(ComponentSystemBase* system, DrawableComponentSystem* drawable)
     }
 }
 
-const std::vector<ComponentSystemBase*>& World::GetGroup(std::int32_t group) const
+const std::vector<ComponentSystemBase*>& WorldCore::GetGroup(std::int32_t group) const
 {
     static const std::vector<ComponentSystemBase*> none;
     return group < 0 || group >= kGroupCount ? none : groups[static_cast<std::size_t>(group)];
 }
 
-void World::Update()
+void WorldCore::Update()
 {
     // The count is read before every step, as a system may have changed the clock.
     for (std::int32_t step = 0; step < GetStepCount() && !torndown; ++step)
         UpdateStep();
 }
 
-void World::UpdateStep()
+void WorldCore::UpdateStep()
 {
     ++passDepth;
     for (const auto& group : groups) {
@@ -99,14 +107,14 @@ void World::UpdateStep()
     --passDepth;
 }
 
-void World::Clear()
+void WorldCore::Clear()
 {
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->ResetQueries();
     entityManager->Clear();
 }
 
-void World::StartSystems()
+void WorldCore::StartSystems()
 {
     if (running)
         return;
@@ -115,7 +123,7 @@ void World::StartSystems()
         system->Enable();
 }
 
-void World::StopSystems()
+void WorldCore::StopSystems()
 {
     if (!running)
         return;
@@ -124,20 +132,20 @@ void World::StopSystems()
         system->Disable();
 }
 
-void World::RecreateSystems()
+void WorldCore::RecreateSystems()
 {
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->OnCreate(capacity);
 }
 
-void World::Shutdown()
+void WorldCore::Shutdown()
 {
     RunTeardownHooks();
     if (passDepth == 0)
         Release();
 }
 
-void World::RunTeardownHooks()
+void WorldCore::RunTeardownHooks()
 {
     if (torndown)
         return;
@@ -158,7 +166,7 @@ void World::RunTeardownHooks()
         manager->Shutdown();
 }
 
-void World::Release()
+void WorldCore::Release()
 {
     if (released)
         return;
@@ -176,6 +184,33 @@ void World::Release()
     entityManager.reset();
     prefabManager.reset();
     eventManager.reset();
+}
+
+void WorldCore::LoadScene(const std::string& path)
+{
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    if (!in)
+    {
+        std::cout << "Scene \"" << path << "\" cannot be opened; nothing was loaded\n";
+        return;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    JsonDocument document;
+    document.Parse(text.c_str(), text.size());
+    if (!document.HasParseError() && document.IsNull())
+    {
+        std::cout << "Scene \"" << path << "\" holds no scene; nothing was loaded\n";
+        return;
+    }
+    if (document.HasParseError())
+    {
+        std::cout << "Scene \"" << path << "\" is not valid JSON (" << rapidjson::GetParseError_En(document.GetParseError())
+                  << " at offset " << document.GetErrorOffset() << "); nothing was loaded\n";
+        return;
+    }
+    entityManager->Deserialize(document);
 }
 
 } // namespace KV
