@@ -59,8 +59,7 @@ void TransformSystem::OnCreate(std::uint32_t) {
 
 void TransformSystem::OnUpdate() {
     AddMissingMatrices();
-    ComposeFreeRoots();
-    ComposeStaticRoots();
+    ComposeRoots();
     FreezeStatics();
     CarryOutAttachRequests();
     FollowParents();
@@ -74,33 +73,23 @@ void TransformSystem::AddMissingMatrices() {
     }
 }
 
-void TransformSystem::ComposeFreeRoots() {
-    EntityQuery& query = queries[FreeRoots];
-    const std::vector<Transform> transforms = query.GetComponents<Transform>();
-    std::vector<LocalToWorld> matrices(transforms.size());
-    std::vector<WorldTransform> placements(transforms.size());
-    for (std::size_t i = 0; i < transforms.size(); ++i) {
-        const Transform& t = transforms[i];
-        matrices[i].matrix = ToKm(Compose(t));
-        placements[i] = WorldTransform(t.position, t.rotation, t.scale);
+void TransformSystem::ComposeRoots() {
+    // Free roots are composed every step; static roots once, then marked to freeze.
+    for (const Query which : {FreeRoots, StaticRoots}) {
+        EntityQuery& query = queries[which];
+        const std::vector<Transform> transforms = query.GetComponents<Transform>();
+        std::vector<LocalToWorld> matrices(transforms.size());
+        std::vector<WorldTransform> placements(transforms.size());
+        for (std::size_t i = 0; i < transforms.size(); ++i) {
+            const Transform& t = transforms[i];
+            matrices[i].matrix = ToKm(Compose(t));
+            placements[i] = WorldTransform(t.position, t.rotation, t.scale);
+            if (which == StaticRoots)
+                commands.AddComponent<FrozenPending>(query.GetEntities()[i], FrozenPending());
+        }
+        query.SetComponents(matrices);
+        query.SetComponents(placements);
     }
-    query.SetComponents(matrices);
-    query.SetComponents(placements);
-}
-
-void TransformSystem::ComposeStaticRoots() {
-    EntityQuery& query = queries[StaticRoots];
-    const std::vector<Transform> transforms = query.GetComponents<Transform>();
-    std::vector<LocalToWorld> matrices(transforms.size());
-    std::vector<WorldTransform> placements(transforms.size());
-    for (std::size_t i = 0; i < transforms.size(); ++i) {
-        const Transform& t = transforms[i];
-        matrices[i].matrix = ToKm(Compose(t));
-        placements[i] = WorldTransform(t.position, t.rotation, t.scale);
-        commands.AddComponent<FrozenPending>(query.GetEntities()[i], FrozenPending());
-    }
-    query.SetComponents(matrices);
-    query.SetComponents(placements);
 }
 
 void TransformSystem::FreezeStatics() {

@@ -33,8 +33,8 @@ private:
     };
 
     void AddMissingMatrices();
-    void ComposeFreeRoots();
-    void ComposeStaticRoots();
+    // Roots without a parent: free ones every step, static ones until frozen.
+    void ComposeRoots();
     void FreezeStatics();
     void CarryOutAttachRequests();
     void FollowParents();
