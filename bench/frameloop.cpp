@@ -2,11 +2,11 @@
 // scene (its camera and background) through the real engine systems.
 // Run from the programs' folder under a display, e.g.
 //   cd build/bin && xvfb-run -a -s '-screen 0 1280x720x24' ./bench_frameloop
-#include "kv/core/GLContext.h"
-#include "kv/core/Window.h"
-#include "kv/core/World.h"
+#include "kv/app/GLContext.h"
+#include "kv/app/Window.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/TransformSystem.h"
+#include "kv/transform/TransformSystem.h"
 #include "kv/render/CameraSystem.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/ResourceManager.h"

@@ -1,7 +1,7 @@
 // Physics steps over moving boxes and circles spread across the default
 // quadtree bounds: the whole system step through a world, and its collision
 // work alone (broad phase, pair tests, response) over copied bodies.
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/physics/PhysicsStep.h"
 #include "kv/physics/PhysicsSystem.h"

@@ -1,11 +1,11 @@
 // One TransformSystem step over 10,000 entities, half of them roots and half
 // attached to one of the roots.
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/Attach.h"
-#include "kv/physics/Transform.h"
-#include "kv/physics/TransformSystem.h"
-#include "kv/physics/TransformTags.h"
+#include "kv/transform/Attach.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/TransformSystem.h"
+#include "kv/transform/TransformTags.h"
 
 #include <benchmark/benchmark.h>
 

@@ -39,7 +39,7 @@ function(tessaril_layer name)
     set_property(GLOBAL APPEND PROPERTY TESSARIL_LAYERS ${name})
 endfunction()
 
-# Links every layer in dependency order (platform, kv, game, editor) as whole archives.
+# Links every layer (the areas of cmake/Layers.txt) as whole archives, top first.
 function(tessaril_link_layers target)
     get_property(layers GLOBAL PROPERTY TESSARIL_LAYERS)
     list(REVERSE layers)

@@ -5,27 +5,27 @@
 
 #include <iostream>
 
-#include "kv/core/AudioComponents.h"
-#include "kv/core/Disabled.h"
+#include "kv/audio/AudioComponents.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/SystemData.h"
-#include "kv/editor/Selected.h"
+#include "kv/ecs/Selected.h"
 #include "kv/physics/AABB.h"
-#include "kv/physics/Attach.h"
+#include "kv/transform/Attach.h"
 #include "kv/physics/BC.h"
 #include "kv/physics/ConstForce.h"
 #include "kv/physics/LForce.h"
-#include "kv/physics/LocalToParent.h"
-#include "kv/physics/LocalToWorld.h"
+#include "kv/transform/LocalToParent.h"
+#include "kv/transform/LocalToWorld.h"
 #include "kv/physics/Metrics.h"
-#include "kv/physics/Parent.h"
+#include "kv/transform/Parent.h"
 #include "kv/physics/PhyObjProperties.h"
 #include "kv/physics/PhysicsTags.h"
 #include "kv/physics/QuadTreeData.h"
-#include "kv/physics/Transform.h"
-#include "kv/physics/TransformTags.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/TransformTags.h"
+#include "kv/transform/WorldTransform.h"
 
 namespace fuzzing {
 

@@ -8,7 +8,7 @@
 #include "kv/physics/LForce.h"
 #include "kv/physics/Metrics.h"
 #include "kv/physics/PhyObjProperties.h"
-#include "kv/physics/Transform.h"
+#include "kv/transform/Transform.h"
 
 #include <cstddef>
 #include <cstdint>

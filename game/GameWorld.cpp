@@ -1,11 +1,11 @@
 #include "game/GameWorld.h"
 
-#include "kv/core/AudioSystem.h"
+#include "kv/audio/AudioSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/LocalToWorld.h"
-#include "kv/physics/Transform.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/LocalToWorld.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
 

@@ -2,7 +2,7 @@
 // splash, loads the main menu and pauses the sound when the window loses focus.
 #pragma once
 
-#include "kv/core/Game.h"
+#include "kv/app/Game.h"
 
 #include "platform/Window.h"
 

@@ -2,7 +2,7 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/render/ImageReaders.h"
 
 #include "platform/Files.h"

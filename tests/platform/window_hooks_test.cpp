@@ -3,8 +3,8 @@
 
 #include "EventKit.h"
 
-#include "kv/core/Input.h"
-#include "kv/core/Window.h"
+#include "kv/app/Input.h"
+#include "kv/app/Window.h"
 
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"

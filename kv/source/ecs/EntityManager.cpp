@@ -16,7 +16,7 @@ EntityManager::EntityManager(EventManager* events, std::uint32_t poolCapacity)
 
 EntityManager::~EntityManager() = default;
 
-void EntityManager::Initialize(World* world, std::uint32_t capacity)
+void EntityManager::Initialize(WorldCore* world, std::uint32_t capacity)
 {
     world_ = world;
     table_.reserve(capacity);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "kv/core/World.h"
+#include "kv/ecs/WorldCore.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/JsonSerializer.h"
@@ -197,7 +197,7 @@ private:
 
 PrefabManager::PrefabManager() : executableFolder(platform::ExecutableFolder()) {}
 
-void PrefabManager::Initialize(World* owner, std::uint32_t entityCapacity)
+void PrefabManager::Initialize(WorldCore* owner, std::uint32_t entityCapacity)
 {
     world = owner;
     prefabs.reserve(entityCapacity);

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kv/core/AudioEvents.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/editor/Selected.h"
+#include "kv/ecs/SceneEvents.h"
+#include "kv/ecs/Selected.h"
 
 namespace KV {
 

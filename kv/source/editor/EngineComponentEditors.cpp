@@ -1,7 +1,7 @@
 // Editor entries of the engine's own component types. Each type's reflected
 // fields are listed with the display names the inspector shows.
-#include "kv/core/AudioComponents.h"
-#include "kv/core/Disabled.h"
+#include "kv/audio/AudioComponents.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/SystemData.h"
 #include "kv/editor/ComponentEditorRegistry.h"
 

@@ -1,7 +1,5 @@
 #include "kv/editor/ImGuiSystem.h"
 
-#include "kv/core/Window.h"
-
 #include <GL/glew.h>
 #include "platform/ImGuiBackend.h"
 #include "platform/Messages.h"
@@ -28,7 +26,7 @@ ImGuiCond ConditionOf(std::int32_t cond)
 
 } // namespace
 
-ImGuiSystem::ImGuiSystem(Window& window)
+ImGuiSystem::ImGuiSystem(platform::WindowHandle window)
 {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context = ImGui::CreateContext();
@@ -38,15 +36,13 @@ ImGuiSystem::ImGuiSystem(Window& window)
     // The back-ends keep their state in the current context.
     ImGuiContext* current = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context);
-    if (!platform::ImGuiInit(window.GetHandle()))
+    if (!platform::ImGuiInit(window))
         std::cout << "ImGui: the window back-end could not start, editor input is off\n";
     rendererReady = ImGui_ImplOpenGL3_Init(kGlslVersion);
     if (!rendererReady)
         std::cout << "ImGui: the OpenGL back-end could not start, editor windows are not drawn\n";
     ImGui::StyleColorsDark();
     ImGui::SetCurrentContext(current);
-
-    window.AddMessageHook(&ImGuiSystem::WindowMessageHook);
 }
 
 ImGuiSystem::~ImGuiSystem()

@@ -2,7 +2,7 @@
 
 #include "kv/ecs/ComponentType.h"
 #include "kv/physics/AABB.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/render/ResourceManager.h"

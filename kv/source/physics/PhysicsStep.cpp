@@ -3,7 +3,7 @@
 #include "kv/physics/CollisionResponse.h"
 #include "kv/physics/CollisionTests.h"
 #include "kv/physics/ForceIntegration.h"
-#include "kv/physics/MathConversions.h"
+#include "kv/transform/MathConversions.h"
 
 #include <glm/geometric.hpp>
 

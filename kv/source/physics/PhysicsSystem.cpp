@@ -15,7 +15,7 @@
 #include "kv/physics/PhysicsStep.h"
 #include "kv/physics/PhysicsTags.h"
 #include "kv/physics/QuadTreeData.h"
-#include "kv/physics/Transform.h"
+#include "kv/transform/Transform.h"
 
 namespace KV {
 

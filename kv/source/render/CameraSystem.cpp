@@ -1,6 +1,6 @@
 #include "kv/render/CameraSystem.h"
 
-#include "kv/core/Disabled.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/render/CameraMath.h"
 #include "kv/render/CameraTags.h"

@@ -1,9 +1,9 @@
 #include "kv/render/RenderSystem.h"
 
-#include "kv/core/Disabled.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/render/DrawOrder.h"

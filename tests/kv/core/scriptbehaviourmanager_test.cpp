@@ -12,14 +12,14 @@ class Minimal : public KV::ScriptBehaviourManager
 public:
     void ResetQueries() override { ++resets; }
     void Shutdown() override { ++shutdowns; }
-    void Initialize(KV::World* world, std::uint32_t capacity) override
+    void Initialize(KV::WorldCore* world, std::uint32_t capacity) override
     {
         initializedWith = world;
         this->capacity = capacity;
     }
     int resets = 0;
     int shutdowns = 0;
-    KV::World* initializedWith = nullptr;
+    KV::WorldCore* initializedWith = nullptr;
     std::uint32_t capacity = 0;
 };
 

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "kv/core/AudioComponents.h"
-#include "kv/core/AudioEvents.h"
-#include "kv/core/Disabled.h"
+#include "kv/audio/AudioComponents.h"
+#include "kv/audio/AudioEvents.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityEvents.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
-#include "kv/editor/Selected.h"
+#include "kv/ecs/Selected.h"
 
 namespace scenetest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/PrefabManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ImGuiFrame.h"
-#include "kv/core/AudioComponents.h"
-#include "kv/core/Disabled.h"
+#include "kv/audio/AudioComponents.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/ComponentOps.h"
 #include "kv/ecs/EntityManager.h"

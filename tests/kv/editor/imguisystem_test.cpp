@@ -1,7 +1,7 @@
 #include "kv/editor/ImGuiSystem.h"
 
-#include "kv/core/GLContext.h"
-#include "kv/core/Window.h"
+#include "kv/app/GLContext.h"
+#include "kv/app/Window.h"
 
 #include <GL/glew.h>
 

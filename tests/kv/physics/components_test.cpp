@@ -1,17 +1,17 @@
 #include "kv/physics/AABB.h"
-#include "kv/physics/Attach.h"
+#include "kv/transform/Attach.h"
 #include "kv/physics/BC.h"
 #include "kv/physics/ConstForce.h"
 #include "kv/physics/LForce.h"
-#include "kv/physics/LocalToParent.h"
-#include "kv/physics/LocalToWorld.h"
-#include "kv/physics/MathConversions.h"
+#include "kv/transform/LocalToParent.h"
+#include "kv/transform/LocalToWorld.h"
+#include "kv/transform/MathConversions.h"
 #include "kv/physics/Metrics.h"
-#include "kv/physics/Parent.h"
+#include "kv/transform/Parent.h"
 #include "kv/physics/PhyObjProperties.h"
 #include "kv/physics/QuadTreeData.h"
-#include "kv/physics/Transform.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +229,7 @@ TEST(ComponentJsonTest, BrokenMembersKeepThePreviousValues) {
 
 #include "kv/ecs/EntityManager.h"
 #include "kv/physics/PhysicsTags.h"
-#include "kv/physics/TransformTags.h"
+#include "kv/transform/TransformTags.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "kv/core/GameClock.h"
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/physics/AABB.h"
@@ -12,9 +12,9 @@
 #include "kv/physics/PhysicsSystem.h"
 #include "kv/physics/PhysicsTags.h"
 #include "kv/physics/QuadTreeData.h"
-#include "kv/physics/Transform.h"
-#include "kv/physics/TransformSystem.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/TransformSystem.h"
+#include "kv/transform/WorldTransform.h"
 
 #include <gtest/gtest.h>
 

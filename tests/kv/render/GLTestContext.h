@@ -3,8 +3,8 @@
 // first, while the context still exists.
 #pragma once
 
-#include "kv/core/GLContext.h"
-#include "kv/core/Window.h"
+#include "kv/app/GLContext.h"
+#include "kv/app/Window.h"
 #include "kv/render/ResourceManager.h"
 
 #include "platform/Files.h"

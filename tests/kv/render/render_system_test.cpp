@@ -4,17 +4,17 @@
 #include "GLTestContext.h"
 #include "TestImages.h"
 
-#include "kv/core/Disabled.h"
-#include "kv/core/World.h"
+#include "kv/ecs/Disabled.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
 #include "kv/render/CameraTags.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/FollowComponent.h"
-#include "kv/render/RenderInspectors.h"
+#include "kv/editor/RenderInspectors.h"
 #include "kv/editor/ComponentEditorRegistry.h"
 
 #include <imgui.h>

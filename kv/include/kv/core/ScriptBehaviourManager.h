@@ -5,7 +5,7 @@
 
 namespace KV {
 
-class World;
+class WorldCore;
 
 class ScriptBehaviourManager
 {
@@ -14,7 +14,7 @@ public:
     virtual ~ScriptBehaviourManager() = default;
     virtual void ResetQueries() = 0;
     virtual void Shutdown() = 0;
-    virtual void Initialize(World* world, std::uint32_t capacity) = 0;
+    virtual void Initialize(WorldCore* world, std::uint32_t capacity) = 0;
     virtual void OnCreate(std::uint32_t /*capacity*/) {}
     virtual void OnDestroy() {}
 };

@@ -38,7 +38,7 @@ template <class T, class... Rest>
 inline constexpr bool DistinctTypes<T, Rest...> = (!std::is_same_v<T, Rest> && ...) && DistinctTypes<Rest...>;
 
 class EntityQuery;
-class World;
+class WorldCore;
 struct Prefab;
 
 // An archetype and the number of component types its entities are given.
@@ -59,7 +59,7 @@ public:
     // Manager slots.
     void ResetQueries() override {}
     void Shutdown() override;
-    void Initialize(World* world, std::uint32_t capacity) override;
+    void Initialize(WorldCore* world, std::uint32_t capacity) override;
 
     // Registers T in the global registry and creates its pool (pooled forms) or
     // its shared table (shared types) in this store.
@@ -153,7 +153,7 @@ public:
     // Living entities: table slots minus the released ones waiting for reuse.
     std::uint32_t GetAliveCount() const;
 
-    World* GetWorld() const { return world_; }
+    WorldCore* GetWorld() const { return world_; }
     EventManager* GetEventManager() const { return events_; }
     ComponentStore& GetComponentStore() { return *store_; }
     SharedComponentStore& GetSharedComponentStore() { return sharedStore_; }
@@ -187,7 +187,7 @@ private:
     template <class E, class... Args>
     void Publish(Args&&... args);
 
-    World* world_ = nullptr;
+    WorldCore* world_ = nullptr;
     EventManager* events_;
     std::uint32_t capacity_ = 0;
     bool initialized_ = false;

@@ -32,7 +32,7 @@ public:
 
     void ResetQueries() override {}
     void Shutdown() override {}
-    void Initialize(World*, std::uint32_t) override {}
+    void Initialize(WorldCore*, std::uint32_t) override {}
 
     // Builds a T in the engine arena from the given arguments. Null when the
     // arena is exhausted (reported on standard output); Publish ignores null.

@@ -23,7 +23,7 @@ public:
 
     void ResetQueries() override {}
     void Shutdown() override {}
-    void Initialize(World* world, std::uint32_t capacity) override;
+    void Initialize(WorldCore* world, std::uint32_t capacity) override;
 
     // Reads every ".prefab" file of "Resources\Prefabs" beside the program, in
     // name order. Earlier records stay.
@@ -42,13 +42,13 @@ public:
     const Prefab* GetPrefab(std::int32_t index) const;
     std::size_t PrefabCount() const { return prefabs.size(); }
 
-    World* GetWorld() const { return world; }
+    WorldCore* GetWorld() const { return world; }
     std::uint32_t GetCapacity() const { return capacity; }
     bool IsInitialized() const { return initialized; }
     const std::string& ExecutableFolder() const { return executableFolder; }
 
 private:
-    World* world = nullptr;
+    WorldCore* world = nullptr;
     std::uint32_t capacity = 0;
     bool initialized = false;
     std::unordered_map<std::string, std::int32_t> prefabIndexMap;

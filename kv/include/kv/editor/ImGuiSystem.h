@@ -3,7 +3,7 @@
 // per drawn frame (the world's draw calls RenderFrame after the camera passes).
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 
 #include "platform/Window.h"
 
@@ -18,8 +18,6 @@
 #include <vector>
 
 namespace KV {
-
-class Window;
 
 // 0 playing, 1 paused, 2 stopped. Registered windows are drawn only while the
 // editor is not playing; menu bars are drawn whatever it holds.
@@ -85,7 +83,14 @@ struct WindowDesc
 class ImGuiSystem : public ComponentSystem
 {
 public:
-    explicit ImGuiSystem(Window& window);
+    // Connects to the application's window (KV::Window, which stands above the
+    // editor): the back-end starts on its handle, then the host hooks its messages.
+    template <class AppWindow>
+    explicit ImGuiSystem(AppWindow& window) : ImGuiSystem(window.GetHandle())
+    {
+        window.AddMessageHook(&ImGuiSystem::WindowMessageHook);
+    }
+    explicit ImGuiSystem(platform::WindowHandle window);
     ~ImGuiSystem() override;
     ImGuiSystem(const ImGuiSystem&) = delete;
     ImGuiSystem& operator=(const ImGuiSystem&) = delete;

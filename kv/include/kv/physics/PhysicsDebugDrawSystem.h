@@ -3,7 +3,7 @@
 // system switches the outlines on; nothing in the game does so by default.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // TransformSystem composes the positions it writes.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 #include "kv/physics/BodySet.h"
 #include "kv/physics/CollisionContact.h"
 #include "kv/physics/QuadTree.h"

@@ -3,8 +3,8 @@
 // projection and screen-view matrices from its entity's WorldTransform.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/ecs/ComponentSystem.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 
 namespace KV {

@@ -9,7 +9,7 @@
 // and texture; blending, depth and culling are the application's.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/EntityEvents.h"
 
 namespace KV {

@@ -1,0 +1,129 @@
+#include "kv/app/Game.h"
+
+#include "kv/audio/AudioSystem.h"
+#include "kv/core/GameClock.h"
+#include "kv/app/GameSettings.h"
+#include "kv/app/Input.h"
+#include "kv/core/PerformanceProfiler.h"
+#include "kv/core/Random.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/PrefabManager.h"
+#include "kv/editor/ImGuiSystem.h"
+#include "kv/ecs/Selected.h"
+#include "kv/physics/PhysicsSystem.h"
+#include "kv/transform/TransformSystem.h"
+#include "kv/render/CameraSystem.h"
+#include "kv/render/RenderSystem.h"
+#include "kv/render/ResourceManager.h"
+
+#include "platform/Files.h"
+#include <GL/glew.h>
+#include "platform/MessageIds.h"
+#include "platform/Messages.h"
+
+#include <ctime>
+
+namespace KV {
+
+Game::Game() : world(&glContext)
+{
+    glContext.SetHandle(window.GetHandle());
+    glContext.Create();
+    LoadSettings();
+    window.AddMessageHook(&MouseHook);
+    window.AddMessageHook(&KeyboardHook);
+
+    if (glContext.IsCreated())
+    {
+        // Sprites are built mirrored in x (the model matrix negates it), so the
+        // faces to drop are the front ones.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+        ResourceManager& resources = ResourceManager::Instance();
+        resources.CreateSpriteQuad("Sprite", 0.5f, 0.5f);
+        resources.CreatePlaneQuad("Plane", 0.5f, 0.5f);
+    }
+
+    PerformanceProfiler::Instance()->Init();
+}
+
+Game::~Game()
+{
+    if (PerformanceProfiler* profiler = PerformanceProfiler::Get())
+    {
+        profiler->Shutdown();
+        PerformanceProfiler::Destroy();
+    }
+    // Every system's destroy hook runs while the managers still work; systems
+    // holding GL objects (the ImGui host) release them here, before the context.
+    world.Shutdown();
+    ResourceManager::Instance().Shutdown();
+    glContext.Destroy();
+}
+
+void Game::LoadSettings()
+{
+    const GameSettings settings = LoadOrCreateGameSettings(platform::ExecutableFolder());
+    window.Resize(settings.windowWidth, settings.windowHeight);
+    if (settings.fullscreen)
+        window.SetFullscreen(true);
+}
+
+void Game::RegisterEngineSystems()
+{
+    world.AddSystem<TransformSystem>();
+    world.AddSystem<CameraSystem>();
+    world.AddSystem<ImGuiSystem>(window);
+    world.AddSystem<RenderSystem>();
+    world.AddSystem<PhysicsSystem>();
+    world.AddSystem<AudioSystem>();
+}
+
+int Game::Run()
+{
+    SRand(static_cast<std::uint32_t>(std::time(nullptr)));
+    quit = 0;
+
+    EntityManager* entities = world.GetSystem<EntityManager>();
+    entities->RegisterComponent<Selected>(ComponentForm::NotSaved);
+
+    // The steps counted here (everything since the program started) are the
+    // ones the game's splash update runs.
+    UpdateFrameTimer();
+
+    RegisterEngineSystems();
+    Init();
+    world.GetSystem<PrefabManager>()->LoadPrefabs();
+
+    while (quit == 0 && RunPass())
+    {
+    }
+    return 0;
+}
+
+bool Game::RunPass()
+{
+    PerformanceProfiler* profiler = PerformanceProfiler::Instance();
+    profiler->BeginSample("KV::Game::Run");
+
+    platform::Message message;
+    if (platform::PeekMessage(message))
+    {
+        if (message.message == platform::WM_QUIT)
+            return false;
+        platform::DispatchMessage(message);
+    }
+
+    UpdateFrameTimer();
+    world.Update();
+    world.Draw();
+    SetMouseWheel(0);
+
+    profiler->EndSample();
+    return true;
+}
+
+} // namespace KV

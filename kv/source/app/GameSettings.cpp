@@ -1,0 +1,112 @@
+#include "kv/app/GameSettings.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace KV {
+
+namespace {
+
+constexpr const char* kFileName = "config.ini";
+
+// A member of the settings object: its key and how to read it into the settings.
+struct SettingsMember
+{
+    const char* key;
+    bool (*read)(const rapidjson::Value& value, GameSettings& out);
+    const char* expected;
+};
+
+const SettingsMember kMembers[] = {
+    {"Fullscreen",
+     [](const rapidjson::Value& v, GameSettings& s) {
+         if (!v.IsBool())
+             return false;
+         s.fullscreen = v.GetBool();
+         return true;
+     },
+     "a boolean"},
+    {"Window Width",
+     [](const rapidjson::Value& v, GameSettings& s) {
+         if (!v.IsInt() || v.GetInt() <= 0)
+             return false;
+         s.windowWidth = v.GetInt();
+         return true;
+     },
+     "a positive integer"},
+    {"Window Height",
+     [](const rapidjson::Value& v, GameSettings& s) {
+         if (!v.IsInt() || v.GetInt() <= 0)
+             return false;
+         s.windowHeight = v.GetInt();
+         return true;
+     },
+     "a positive integer"},
+};
+
+} // namespace
+
+std::string DefaultGameSettingsText()
+{
+    const GameSettings defaults;
+    std::ostringstream out;
+    out << "{\r\n"
+        << "    \"Fullscreen\": " << (defaults.fullscreen ? "true" : "false") << ",\r\n"
+        << "    \"Window Width\": " << defaults.windowWidth << ",\r\n"
+        << "    \"Window Height\": " << defaults.windowHeight << "\r\n"
+        << "}";
+    return out.str();
+}
+
+GameSettings ParseGameSettings(std::string_view text)
+{
+    GameSettings settings;
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError() || !document.IsObject())
+    {
+        std::cout << kFileName << ": not a JSON object, using the default settings\n";
+        return settings;
+    }
+    for (const SettingsMember& member : kMembers)
+    {
+        const auto found = document.FindMember(member.key);
+        if (found == document.MemberEnd())
+        {
+            std::cout << kFileName << ": \"" << member.key << "\" is missing, using its default\n";
+            continue;
+        }
+        if (!member.read(found->value, settings))
+            std::cout << kFileName << ": \"" << member.key << "\" is not " << member.expected
+                      << ", using its default\n";
+    }
+    return settings;
+}
+
+GameSettings LoadOrCreateGameSettings(const std::string& folder)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += '/';
+    path += kFileName;
+
+    std::ifstream in(path, std::ios::binary);
+    if (in)
+    {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return ParseGameSettings(text);
+    }
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << DefaultGameSettingsText();
+    if (!out)
+        std::cout << kFileName << ": cannot write " << path << ", using the default settings\n";
+    return GameSettings{};
+}
+
+} // namespace KV

@@ -1,0 +1,118 @@
+// World: the per-camera frame.
+#include "kv/app/World.h"
+
+#include "kv/ecs/Disabled.h"
+#include "kv/app/GLContext.h"
+#include "kv/ecs/ComponentType.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EntityQuery.h"
+#include "kv/editor/ImGuiSystem.h"
+#include "kv/transform/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+
+#include <GL/glew.h>
+
+#include <utility>
+
+namespace KV {
+
+using COMPONENT::Camera;
+using COMPONENT::WorldTransform;
+using COMPONENT::TAG::CurrentCamera;
+using COMPONENT::TAG::Disabled;
+
+World::~World()
+{
+    Shutdown();
+}
+
+World* World::Current()
+{
+    // A bare WorldCore (engine tests below the application) is not a World.
+    return dynamic_cast<World*>(WorldCore::Current());
+}
+
+void World::Draw()
+{
+    if (torndown || !glContext || !glContext->IsCreated())
+        return;
+    ++passDepth;
+
+    const std::int32_t width = glContext->GetClientWidth();
+    const std::int32_t height = glContext->GetClientHeight();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+
+    EntityQuery cameraQuery{MakeComponentType<Camera>(), MakeComponentType<WorldTransform>(),
+                            MakeComponentType<Disabled>(ComponentType::Excluded)};
+    entityManager->RefreshQuery(cameraQuery);
+    std::vector<Entity> cameraEntities = cameraQuery.GetEntities();
+    std::vector<Camera> cameras = cameraQuery.GetComponents<Camera>();
+    if (cameraEntities.empty() || cameras.size() != cameraEntities.size())
+    {
+        --passDepth;
+        return;
+    }
+
+    // Ascending priority; cameras of equal priority keep their query order.
+    for (bool swapped = true; swapped;)
+    {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < cameras.size(); ++i)
+        {
+            if (cameras[i].Priority > cameras[i + 1].Priority)
+            {
+                std::swap(cameras[i], cameras[i + 1]);
+                std::swap(cameraEntities[i], cameraEntities[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < cameras.size() && !torndown; ++i)
+    {
+        const Camera& camera = cameras[i];
+        if (!camera.Active)
+            continue;
+        entityManager->AddComponent<CurrentCamera>(cameraEntities[i]);
+
+        const auto x = static_cast<GLint>(camera.Viewport.x * static_cast<float>(width));
+        const auto y = static_cast<GLint>(camera.Viewport.y * static_cast<float>(height));
+        const auto w = static_cast<GLsizei>(camera.Viewport.z * static_cast<float>(width));
+        const auto h = static_cast<GLsizei>(camera.Viewport.w * static_cast<float>(height));
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        if (camera.Clear)
+        {
+            glClearColor(camera.Color.x, camera.Color.y, camera.Color.z, 1.0f);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+
+        // A drawable system added during a pass draws from the next camera on.
+        const std::vector<DrawableComponentSystem*> list = drawables;
+        for (DrawableComponentSystem* system : list)
+            system->Render();
+        for (DrawableComponentSystem* system : list)
+            system->PostRender();
+
+        entityManager->RemoveComponent<CurrentCamera>(cameraEntities[i]);
+    }
+
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, width, height);
+
+    if (ImGuiSystem* imgui = GetSystem<ImGuiSystem>())
+        imgui->RenderFrame();
+    glContext->SwapBuffers();
+    --passDepth;
+}
+
+} // namespace KV

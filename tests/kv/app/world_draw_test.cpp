@@ -1,0 +1,297 @@
+// The world's frame: cameras in priority order, each with its viewport, the
+// tag CurrentCamera during its passes, both draw passes of every drawable
+// system, and scene loading from files.
+#include "kv/app/World.h"
+
+#include "kv/ecs/Disabled.h"
+#include "kv/core/TimeSource.h"
+#include "kv/app/GLContext.h"
+#include "kv/app/Window.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace KV;
+using namespace KV::COMPONENT;
+
+struct PassRecord
+{
+    std::string pass;
+    std::int32_t priority = 0;
+    Entity camera{};
+    std::array<GLint, 4> viewport{};
+    std::array<GLint, 4> scissor{};
+};
+
+// A drawable system that notes, in each pass, which camera is current and
+// where GL draws.
+class PassRecorder : public DrawableComponentSystem
+{
+public:
+    explicit PassRecorder(std::vector<PassRecord>* out) : records(out) {}
+    void OnCreate(std::uint32_t) override
+    {
+        queries.emplace_back(EntityQuery{MakeComponentType<Camera>(), MakeComponentType<TAG::CurrentCamera>()});
+    }
+    void OnUpdate() override {}
+    void OnRender() override { Note("render"); }
+    void OnPostRender() override { Note("post"); }
+
+private:
+    void Note(const char* pass)
+    {
+        PassRecord r;
+        r.pass = pass;
+        const auto& current = queries[0].GetEntities();
+        if (current.size() == 1)
+        {
+            r.camera = current[0];
+            r.priority = queries[0].GetComponents<Camera>()[0].Priority;
+        }
+        glGetIntegerv(GL_VIEWPORT, r.viewport.data());
+        glGetIntegerv(GL_SCISSOR_BOX, r.scissor.data());
+        records->push_back(r);
+    }
+    std::vector<PassRecord>* records;
+};
+
+class WorldDraw : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = std::make_unique<Window>();
+        context = std::make_unique<GLContext>();
+        context->SetHandle(window->GetHandle());
+        ASSERT_TRUE(context->Create());
+        window->Resize(640, 360);
+    }
+    static void TearDownTestSuite()
+    {
+        context.reset();
+        window.reset();
+    }
+
+    void SetUp() override
+    {
+        world = std::make_unique<World>(context.get());
+        entities = world->GetSystem<EntityManager>();
+        entities->RegisterComponent<Transform>();
+        entities->RegisterComponent<WorldTransform>(ComponentForm::NotSaved);
+        entities->RegisterComponent<Camera>();
+        entities->RegisterComponent<TAG::CurrentCamera>();
+        recorder = world->AddSystem<PassRecorder>(&records);
+    }
+    void TearDown() override { world.reset(); }
+
+    Entity AddCamera(std::int32_t priority, bool active = true, KMFLOAT4 viewport = {0, 0, 1, 1})
+    {
+        Camera camera;
+        camera.Priority = priority;
+        camera.Active = active;
+        camera.Viewport = viewport;
+        return entities->CreateEntity(WorldTransform(), camera);
+    }
+
+    static std::unique_ptr<Window> window;
+    static std::unique_ptr<GLContext> context;
+    std::unique_ptr<World> world;
+    EntityManager* entities = nullptr;
+    PassRecorder* recorder = nullptr;
+    std::vector<PassRecord> records;
+};
+
+std::unique_ptr<Window> WorldDraw::window;
+std::unique_ptr<GLContext> WorldDraw::context;
+
+TEST_F(WorldDraw, CamerasDrawInAscendingPriorityWithBothPassesEach)
+{
+    const Entity a = AddCamera(2);
+    const Entity b = AddCamera(-1);
+    const Entity c = AddCamera(2);
+    const Entity off = AddCamera(-5, false);
+    world->Draw();
+
+    ASSERT_EQ(records.size(), 6u);
+    const std::array<Entity, 3> order{b, a, c};
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        EXPECT_EQ(records[2 * i].pass, "render");
+        EXPECT_EQ(records[2 * i + 1].pass, "post");
+        EXPECT_EQ(records[2 * i].camera, order[i]) << "camera " << i;
+        EXPECT_EQ(records[2 * i + 1].camera, order[i]);
+    }
+    // The tag lives only during the camera's passes; the inactive camera never got it.
+    for (Entity e : {a, b, c, off})
+        EXPECT_FALSE(entities->HasComponent<TAG::CurrentCamera>(e));
+}
+
+TEST_F(WorldDraw, ViewportAndScissorFollowTheCamerasFractions)
+{
+    AddCamera(0, true, {0.5f, 0.0f, 0.5f, 1.0f});
+    world->Draw();
+    const GLint w = context->GetClientWidth();
+    const GLint h = context->GetClientHeight();
+    ASSERT_FALSE(records.empty());
+    const std::array<GLint, 4> expected{static_cast<GLint>(0.5f * w), 0, static_cast<GLint>(0.5f * w), h};
+    EXPECT_EQ(records[0].viewport, expected);
+    EXPECT_EQ(records[0].scissor, expected);
+
+    // Afterwards the whole window is the viewport again and the scissor test is off.
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, w, h}));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+TEST_F(WorldDraw, ClearingCameraFillsOnlyItsRectangle)
+{
+    Camera camera;
+    camera.Clear = true;
+    camera.Color = {0.0f, 1.0f, 0.0f};
+    camera.Viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    entities->CreateEntity(WorldTransform(), camera);
+    world->Draw();
+
+    // The back buffer was swapped; draw again and read before the swap through
+    // a pass that reads pixels.
+    const GLint w = context->GetClientWidth();
+    const GLint h = context->GetClientHeight();
+    std::array<unsigned char, 4> left{};
+    std::array<unsigned char, 4> right{};
+    struct Reader : DrawableComponentSystem
+    {
+        std::array<unsigned char, 4>* l;
+        std::array<unsigned char, 4>* r;
+        GLint w, h;
+        Reader(std::array<unsigned char, 4>* a, std::array<unsigned char, 4>* b, GLint ww, GLint hh)
+            : l(a), r(b), w(ww), h(hh)
+        {
+        }
+        void OnUpdate() override {}
+        void OnRender() override {}
+        void OnPostRender() override
+        {
+            glReadPixels(w / 4, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, l->data());
+            glDisable(GL_SCISSOR_TEST);
+            glReadPixels(3 * w / 4, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, r->data());
+            glEnable(GL_SCISSOR_TEST);
+        }
+    };
+    world->AddSystem<Reader>(&left, &right, w, h);
+    world->Draw();
+    EXPECT_EQ(left, (std::array<unsigned char, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(right, (std::array<unsigned char, 4>{0, 0, 0, 255}));
+}
+
+TEST_F(WorldDraw, DisabledCamerasAndNoCamerasDrawNothing)
+{
+    const Entity camera = AddCamera(0);
+    entities->AddComponent<TAG::Disabled>(camera);
+    world->Draw();
+    EXPECT_TRUE(records.empty());
+}
+
+class SceneFiles : public WorldDraw
+{
+protected:
+    std::filesystem::path Write(const std::string& name, const std::string& text)
+    {
+        const auto path = std::filesystem::temp_directory_path() / ("tessaril_world_" + name);
+        std::ofstream(path, std::ios::binary) << text;
+        written.push_back(path);
+        return path;
+    }
+    void TearDown() override
+    {
+        for (const auto& p : written)
+            std::filesystem::remove(p);
+        WorldDraw::TearDown();
+    }
+    std::vector<std::filesystem::path> written;
+};
+
+TEST_F(SceneFiles, LoadAddsTheFilesEntitiesWithoutClearing)
+{
+    const Entity before = entities->CreateEntity(Transform());
+    const auto path = Write("two.scene", R"({"Background Music": "NULL", "Entities Alive": 2, "SharedComponent": [],
+        "Archetypes": [{"Archetype Signature": ["struct KV::COMPONENT::Transform"], "EntityCount": 2,
+        "Component Data": [{"Type": "struct KV::COMPONENT::Transform", "Data": [
+            {"position": [1, 2, 3], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            {"position": [4, 5, 6], "rotation": [0, 0, 0], "scale": [2, 2, 2]}]}]}]})");
+    world->LoadScene(path.string());
+    const std::vector<Entity> all = entities->GetAllEntities();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(entities->IsAlive(before));
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(all[2]).position.x, 4.0f);
+}
+
+TEST_F(SceneFiles, MissingOrBrokenFilesChangeNothing)
+{
+    entities->CreateEntity(Transform());
+    world->LoadScene("Resources\\Scenes\\NoSuchScene.scene");
+    world->LoadScene(Write("broken.scene", "{\"Archetypes\": [").string());
+    world->LoadScene(Write("null.scene", "null").string());
+    EXPECT_EQ(entities->GetAllEntities().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The quit confirmation shuts the world down from inside its own update.
+class Quitter : public KV::ComponentSystem
+{
+public:
+    explicit Quitter(int* destroyed) : destroyedCount(destroyed) {}
+    void OnUpdate() override
+    {
+        world->Shutdown();
+        // Still alive: its memory must not have been released under it.
+        stillHere = true;
+    }
+    void OnDestroy() override { ++*destroyedCount; }
+    bool stillHere = false;
+    int* destroyedCount;
+};
+
+class Bystander : public KV::ComponentSystem
+{
+public:
+    void OnUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(WorldTeardown, ShutdownFromInsideAnUpdateDefersDeletionAndStopsTheWalk)
+{
+    int destroyed = 0;
+    {
+        KV::World world;
+        auto* quitter = world.AddSystem<Quitter>(&destroyed);
+        auto* bystander = world.AddSystem<Bystander>();
+        world.UpdateStep();
+        EXPECT_TRUE(quitter->stillHere);
+        EXPECT_EQ(destroyed, 1);
+        // Systems after the quitter do not run once the world is torn down.
+        EXPECT_EQ(bystander->updates, 0);
+        world.Shutdown();
+        EXPECT_EQ(destroyed, 1);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+} // namespace
