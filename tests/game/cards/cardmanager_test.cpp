@@ -12,6 +12,7 @@
 #include "kv/core/CalendarClock.h"
 #include "kv/core/Random.h"
 #include "kv/core/World.h"
+#include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/SystemData.h"
@@ -452,6 +453,21 @@ TEST_F(CardDatabase, RandomFillKeepsCopyLimitsAndEnds)
     DeckPile none(15, 20);
     none.FillRandom(*database);
     EXPECT_TRUE(none.cards.empty());
+}
+
+// Every test's world makes its own card database; the registry still holds
+// one SystemData entry, saved in scenes, and each world's store its pool.
+TEST_F(CardDatabase, SystemDataIsRegisteredOnceHoweverManyWorlds)
+{
+    int entries = 0;
+    for (std::int32_t i = 0; i < ComponentRegistry::Count(); ++i)
+        entries += ComponentRegistry::NameAt(i) == Engine::SystemData::TypeName ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(ComponentRegistry::IsSerializable(ComponentRegistry::IndexOf<Engine::SystemData>()));
+    EXPECT_FALSE(ComponentRegistry::IsSerializable(ComponentRegistry::IndexOf<LabelComponent>()));
+    const Entity named = entities->CreateEntity(Engine::SystemData("Rally Card", false));
+    ASSERT_NE(named, InvalidEntity);
+    EXPECT_FALSE(entities->GetComponent<Engine::SystemData>(named).enabled);
 }
 
 TEST_F(CardDatabase, AttachRequestsGetAnEntityOfTheirOwn)
