@@ -1,5 +1,7 @@
 #include "game/GameWorld.h"
 
+#include "game/cards/CardManager.h"
+
 #include "kv/audio/AudioSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
@@ -24,6 +26,7 @@ constexpr const char* kAudioSystemProperty = "Audio System";
 void GameWorld::RegisterGameSystems()
 {
     // The game's own systems join here, in their fixed order, as they are built.
+    GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
 void GameWorld::Init()
