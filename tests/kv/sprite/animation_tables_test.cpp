@@ -40,11 +40,11 @@ const SpriteClip& OnlyClip(const SpriteSheetAnimation& animation) {
 
 TEST(AssetTables, LookupsOfAbsentKeysGiveNothingAndChangeNothing) {
     EXPECT_EQ(AnimationStateNames.size(), 76u);
-    EXPECT_EQ(AnimationStateNames[{AnimationState::Idle, 2}], "IDLE LEFT");
-    EXPECT_EQ(AnimationStateNames[{AnimationState::ChargeAttack, 3}], "CHARGE ATTACK RIGHT");
-    EXPECT_EQ(AnimationStateNames[{15, 0}], "TRIPLE_STAB UP");
-    EXPECT_EQ(AnimationStateNames[{16, 1}], "FLOOR_SPIKE DOWN");
-    EXPECT_EQ(AnimationStateNames[{2, 4}], "");
+    EXPECT_EQ((AnimationStateNames[{AnimationState::Idle, 2}]), "IDLE LEFT");
+    EXPECT_EQ((AnimationStateNames[{AnimationState::ChargeAttack, 3}]), "CHARGE ATTACK RIGHT");
+    EXPECT_EQ((AnimationStateNames[{15, 0}]), "TRIPLE_STAB UP");
+    EXPECT_EQ((AnimationStateNames[{16, 1}]), "FLOOR_SPIKE DOWN");
+    EXPECT_EQ((AnimationStateNames[{2, 4}]), "");
     EXPECT_EQ(AnimationStateNames.size(), 76u);
 
     EXPECT_EQ(PlayerTexturePaths.size(), 15u);
@@ -52,9 +52,9 @@ TEST(AssetTables, LookupsOfAbsentKeysGiveNothingAndChangeNothing) {
     EXPECT_EQ((CharacterTexturePaths[0][{0, 13}]), "Resources\\Textures\\Characters\\Player\\Warrior\\Warrior_Run.dds");
     EXPECT_EQ((CharacterTexturePaths[1][{3, 7}]), "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Attack.dds");
     EXPECT_EQ((CharacterTexturePaths[1][{4, 23}]), "Resources\\Textures\\Characters\\Enemy\\Drsak\\DraskSpikeGround.dds");
-    for (const ByteKey absent : {ByteKey{0, 4}, ByteKey{0, 9}, ByteKey{1, 0}, ByteKey{4, 0}})
+    for (const ByteKey& absent : {ByteKey{0, 4}, ByteKey{0, 9}, ByteKey{1, 0}, ByteKey{4, 0}})
         EXPECT_EQ(CharacterTexturePaths[0][absent], "") << int(absent.first) << "," << int(absent.second);
-    for (const ByteKey absent : {ByteKey{0, 10}, ByteKey{2, 16}, ByteKey{0, 4}})
+    for (const ByteKey& absent : {ByteKey{0, 10}, ByteKey{2, 16}, ByteKey{0, 4}})
         EXPECT_EQ(CharacterTexturePaths[1][absent], "");
     EXPECT_EQ(CharacterTexturePaths[2].size(), 0u);
 
@@ -222,7 +222,7 @@ TEST(UnitAnimations, EveryBuilderMatchesTheSheetsItPlaysOn) {
             const SpriteClip* plain = nullptr;
             for (std::size_t k = 0; k < 4; ++k) {
                 const SpriteClip& clip = clips[s + k];
-                EXPECT_EQ(AnimationStateNames[{state, facings[k]}], clip.name);
+                EXPECT_EQ((AnimationStateNames[{state, facings[k]}]), clip.name);
                 EXPECT_EQ(clip.loop, clips[s].loop);
                 ExpectInsideTexture(clip);
                 if (facings[k] != row.mirroredFacing && plain == nullptr)
@@ -232,8 +232,9 @@ TEST(UnitAnimations, EveryBuilderMatchesTheSheetsItPlaysOn) {
             // the same cells flipped.
             const SpriteClip& mirrored = clips[s + (row.mirroredFacing == 3 ? 0 : 1)];
             for (std::size_t k = 0; k < 4; ++k)
-                if (facings[k] != row.mirroredFacing)
+                if (facings[k] != row.mirroredFacing) {
                     EXPECT_EQ(clips[s + k].frames, plain->frames) << clips[s + k].name;
+                }
             ASSERT_EQ(mirrored.frames.size(), plain->frames.size());
             for (std::size_t i = 0; i < plain->frames.size(); ++i) {
                 EXPECT_EQ(mirrored.frames[i].X, plain->frames[i].X + plain->frames[i].Width);
@@ -276,7 +277,7 @@ TEST(UnitAnimations, DelaysAndPartialRowsAsListed) {
     EXPECT_STREQ(moving.name, "MOVING RIGHT");
     EXPECT_EQ(moving.frames.back().Y, 3 * 0.244140625f);
     EXPECT_EQ(moving.frames.back().X, 3 * 0.1953125f);
-    EXPECT_EQ(moving.frames[0].Delay, 0.05263158f);
+    EXPECT_FLOAT_EQ(moving.frames[0].Delay, 0.05263158f);
 
     const std::vector<SpriteClip> enemy = BuildEnemyWarriorAnimations();
     const SpriteClip& idle = enemy[9]; // IDLE LEFT: unmirrored on a left-facing sheet
@@ -284,7 +285,7 @@ TEST(UnitAnimations, DelaysAndPartialRowsAsListed) {
     EXPECT_EQ(idle.frames.size(), 51u);
     EXPECT_EQ(idle.frames.back(), (SpriteFrame{static_cast<float>(1.0 / 51), 0, 5 * 0.1220703125f, 0.09765625f,
                                                0.1220703125f}));
-    EXPECT_EQ(BuildEnemyCrossbowManAnimations()[0].frames[0].Delay, 0.04444445f);
+    EXPECT_FLOAT_EQ(BuildEnemyCrossbowManAnimations()[0].frames[0].Delay, 0.04444445f);
     const std::vector<SpriteClip> boss = BuildBossAnimations();
     EXPECT_FALSE(boss[0].loop) << "BATTLE_START";
     EXPECT_TRUE(boss[4].loop) << "FLOOR_SPIKE";

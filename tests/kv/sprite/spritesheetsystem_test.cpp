@@ -206,8 +206,9 @@ TEST_F(SpriteSheetWorld, FrameStepTable) {
             ASSERT_EQ(a.currentFrame, row.frames[step]) << "after step " << step + 1;
             ASSERT_EQ(a.playing, row.playing[step]) << "after step " << step + 1;
             EXPECT_EQ(Source(e).x, 0.25f * static_cast<float>(row.frames[step])) << "after step " << step + 1;
-            if (!row.loop && !a.playing)
+            if (!row.loop && !a.playing) {
                 EXPECT_EQ(a.elapsed, 0.0f);
+            }
         }
         entities->RemoveEntity(e);
     }
@@ -264,6 +265,8 @@ TEST_F(SpriteSheetWorld, SheetsFollowTheirComponents) {
     // whole texture, and its stale id never makes the library grow.
     const Entity original = AddSprite(WalkSheet(true));
     const Entity clone = entities->CloneEntity(original);
+    // A uniform set of its own: the original's goes with the original.
+    entities->SetComponent(clone, Renderer(""));
     const std::uint64_t shared = Animation(original).spriteSheetId;
     EXPECT_EQ(Animation(clone).spriteSheetId, shared);
     entities->RemoveEntity(original);
