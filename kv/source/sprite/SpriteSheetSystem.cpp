@@ -13,6 +13,7 @@
 #include "kv/sprite/SpriteSheetAnimation.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace KV {
@@ -25,53 +26,61 @@ namespace {
 
 constexpr KMFLOAT4 WholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
 
-// Moves the animation on by one step's game time through every clip named like
-// its current clip. At most one frame per clip per step; time left over at the
-// clip's end is dropped.
-void Advance(SpriteSheetAnimation& animation, const std::vector<SpriteClip>& clips, float step) {
-    for (const SpriteClip& clip : clips) {
-        const std::size_t count = clip.frames.size();
-        if (count == 0 || !clip.HasName(animation.currentClip))
-            continue;
-        if (animation.currentFrame >= count)
+// Moves the animation on by one step's game time through one clip named like
+// its current clip: at most one frame per step; time left over at the clip's
+// end is dropped.
+void Advance(SpriteSheetAnimation& animation, const SpriteClip& clip, float step) {
+    const std::size_t count = clip.frames.size();
+    if (count == 0)
+        return;
+    if (animation.currentFrame >= count)
+        animation.currentFrame = 0;
+    animation.elapsed += step;
+    const float delay = clip.frames[animation.currentFrame].Delay;
+    if (animation.elapsed >= delay) {
+        animation.elapsed -= delay;
+        if (++animation.currentFrame == count) {
             animation.currentFrame = 0;
-        animation.elapsed += step;
-        const float delay = clip.frames[animation.currentFrame].Delay;
-        if (animation.elapsed >= delay) {
-            animation.elapsed -= delay;
-            if (++animation.currentFrame == count) {
-                animation.currentFrame = 0;
-                animation.elapsed = 0.0f;
-                if (!clip.loop)
-                    animation.playing = false;
-            }
+            animation.elapsed = 0.0f;
+            if (!clip.loop)
+                animation.playing = false;
         }
     }
 }
 
-// The rectangle to show: the whole texture for an empty sheet, the current
-// frame of the first clip of the current name (its last frame when a stopped
-// animation's frame lies past the clip), or nothing when no clip has the name.
-bool ShownRectangle(const SpriteSheetAnimation& animation, const std::vector<SpriteClip>* clips, KMFLOAT4& out) {
+// One pass over the sheet: every clip named like the current clip advances
+// (when `advance`), and the first of them is the one shown. The rectangle is
+// the whole texture for an empty sheet or a clip without frames, the current
+// frame otherwise (the last one when a stopped animation's frame lies past the
+// clip); false when no clip has the name, which leaves "src" as it was.
+bool Step(SpriteSheetAnimation& animation, const std::vector<SpriteClip>* clips, bool advance, float step,
+          KMFLOAT4& shownRectangle) {
     if (clips == nullptr || clips->empty()) {
-        out = WholeTexture;
+        shownRectangle = WholeTexture;
         return true;
     }
+    const SpriteClip* shown = nullptr;
     for (const SpriteClip& clip : *clips) {
         if (!clip.HasName(animation.currentClip))
             continue;
-        if (clip.frames.empty()) {
-            out = WholeTexture;
-            return true;
-        }
-        std::size_t index = animation.currentFrame;
-        if (index >= clip.frames.size())
-            index = clip.frames.size() - 1;
-        const SpriteFrame& frame = clip.frames[index];
-        out = KMFLOAT4{frame.X, frame.Y, frame.Width, frame.Height};
+        if (shown == nullptr)
+            shown = &clip;
+        if (!advance)
+            break;
+        Advance(animation, clip, step);
+    }
+    if (shown == nullptr)
+        return false;
+    if (shown->frames.empty()) {
+        shownRectangle = WholeTexture;
         return true;
     }
-    return false;
+    std::size_t index = animation.currentFrame;
+    if (index >= shown->frames.size())
+        index = shown->frames.size() - 1;
+    const SpriteFrame& frame = shown->frames[index];
+    shownRectangle = KMFLOAT4{frame.X, frame.Y, frame.Width, frame.Height};
+    return true;
 }
 
 } // namespace
@@ -100,24 +109,27 @@ void SpriteSheetSystem::OnUpdate() {
     EntityQuery& animated = queries[AnimatedQuery];
     if (animated.GetEntities().empty())
         return;
-    std::vector<SpriteSheetAnimation> animations = animated.GetComponents<SpriteSheetAnimation>();
-    const std::vector<Renderer> renderers = animated.GetComponents<Renderer>();
+    const std::int32_t animationColumn = animated.ColumnOf(ComponentRegistry::IndexOf<SpriteSheetAnimation>());
+    const std::int32_t rendererColumn = animated.ColumnOf(ComponentRegistry::IndexOf<Renderer>());
+    if (animationColumn < 0 || rendererColumn < 0)
+        return;
+    // Worked on in place through the query's columns: a Renderer carries four
+    // 256-character names, and copying every one out each step would cost more
+    // than the animation itself. Only the animations change; "src" lives in the
+    // Renderer's uniform set, not in the record.
+    const std::vector<void*>& animations = animated.componentArrays[static_cast<std::size_t>(animationColumn)];
+    const std::vector<void*>& renderers = animated.componentArrays[static_cast<std::size_t>(rendererColumn)];
     const bool running = world == nullptr || world->IsRunning();
     const float step = static_cast<float>(GetDeltaTime());
     const SpriteClipLibrary& library = SpriteClipLibrary::Instance();
 
-    for (std::size_t i = 0; i < animations.size(); ++i) {
-        SpriteSheetAnimation& animation = animations[i];
-        const std::vector<SpriteClip>* clips = library.FindClips(animation.spriteSheetId);
-        if (running && animation.playing && clips != nullptr)
-            Advance(animation, *clips, step);
+    for (std::size_t i = 0; i < animations.size() && i < renderers.size(); ++i) {
+        SpriteSheetAnimation& animation = *std::launder(static_cast<SpriteSheetAnimation*>(animations[i]));
+        const Renderer& renderer = *std::launder(static_cast<const Renderer*>(renderers[i]));
         KMFLOAT4 source;
-        if (ShownRectangle(animation, clips, source))
-            renderers[i].SetUniform<KMFLOAT4>("src", source);
+        if (Step(animation, library.FindClips(animation.spriteSheetId), running && animation.playing, step, source))
+            renderer.SetUniform<KMFLOAT4>("src", source);
     }
-    // "src" lives in the uniform set, not in the Renderer record: only the
-    // animations changed.
-    animated.SetComponents(animations);
 }
 
 void SpriteSheetSystem::OnEntityRemoveEvent(EVENT::EntityRemoveEvent* event) {

@@ -22,7 +22,11 @@ struct SpriteClip {
 
     // Cut to 255 characters.
     void SetName(std::string_view text) { CopyBounded(name, text); }
-    bool HasName(const char* other) const { return std::strncmp(name, other, NameSize) == 0; }
+    // The first byte is checked first: most clips of a sheet differ there, and
+    // the frame step compares every clip's name every step.
+    bool HasName(const char* other) const {
+        return name[0] == other[0] && std::strncmp(name, other, NameSize) == 0;
+    }
 
     friend bool operator==(const SpriteClip& a, const SpriteClip& b) {
         return std::strncmp(a.name, b.name, NameSize) == 0 && a.loop == b.loop && a.frames == b.frames;
