@@ -38,7 +38,7 @@ public:
     ~Problems() {
         if (!text.empty())
             std::cout << "Component \"" << SpriteSheetAnimation::TypeName << "\": " << text
-                      << "; the rest was read\n";
+                      << "; the rest was read, and what was missing keeps its previous value\n";
     }
 
 private:
@@ -128,11 +128,12 @@ void SpriteSheetAnimation::Deserialize(const JsonValue& value) {
         library.RemoveSheet(spriteSheetId);
     spriteSheetId = library.CreateSheet();
 
-    Problems problems;
     if (!value.IsObject()) {
-        problems.Add("its value is not an object, so its sheet is empty");
+        std::cout << "Component \"" << TypeName
+                  << "\": its value is not an object; it keeps its previous values, with an empty sheet\n";
         return;
     }
+    Problems problems;
 
     const JsonValue* clips = Find(value, "Clips");
     if (clips == nullptr || !clips->IsArray()) {
