@@ -48,14 +48,18 @@ void BoardGraph::Build(const COMPONENT::PathfindingBoard& board, float cx, float
 
     if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 ||
         std::int64_t{width} * height > kMaxTiles) {
-        std::cout << "BoardGraph: a board of " << width << " x " << height << " tiles of " << tileWidth << " x "
-                  << tileHeight << " cannot be built; the graph stays empty\n";
+        // The system retries an empty graph every update: one line per board.
+        if (!refusalReported)
+            std::cout << "BoardGraph: a board of " << width << " x " << height << " tiles of " << tileWidth << " x "
+                      << tileHeight << " cannot be built; the graph stays empty\n";
+        refusalReported = true;
         // Nothing lies on a board that was refused.
         width = height = tileWidth = tileHeight = 0;
         halfX = halfY = 0.0f;
         return;
     }
 
+    refusalReported = false;
     nodes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::int32_t column = 0; column < width; ++column)
         for (std::int32_t row = 0; row < height; ++row)

@@ -193,6 +193,21 @@ TEST_F(PathfindingSystemTest, NoBoardTwoBoardsOrNoTilesEmptyTheGraph) {
     EXPECT_FALSE(graph->IsBuilt());
 }
 
+TEST_F(PathfindingSystemTest, ABoardThatCannotBeBuiltIsReportedOnce) {
+    const auto path = ScenePath("empty");
+    boardtest::WriteBoardScene(path, {.width = 0}, [](KV::EntityManager& extra) {
+        extra.CreateEntity(boardtest::FreeTile(0, 0));
+    });
+    world.LoadScene(path.string());
+    testing::internal::CaptureStdout();
+    Step(3);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "BoardGraph: a board of 0 x 8 tiles of 100 x 100 cannot be built; the graph stays empty\n");
+    EXPECT_FALSE(graph->IsBuilt());
+    EXPECT_TRUE(store.GetComponent<PathfindingBoard>(Board()).isBoardSetUp);
+    EXPECT_EQ(graph->WorldToTile(0, 0), (KV::TileIndex{-1, -1}));
+}
+
 TEST_F(PathfindingSystemTest, ClearingTheSetUpFlagRebuildsFromTheCurrentRecords) {
     LoadBoard({.width = 6, .height = 4});
     Step();

@@ -49,7 +49,7 @@ public:
     // out. Then links neighbours and computes clearance. The dirty flag is left
     // as it is. A board with a size of zero or less, or more than kMaxTiles
     // tiles, builds no node and leaves every size 0; both are reported on one
-    // line.
+    // line (a refusal once until a board is built again).
     void Build(const COMPONENT::PathfindingBoard& board, float centreX, float centreY,
                const std::vector<COMPONENT::GridTile>& tiles);
     // Recomputes every node's Clearance from the PathfindingType values.
@@ -161,6 +161,8 @@ private:
     float halfX = 0.0f;
     float halfY = 0.0f;
     bool dirty = false;
+    // The last Build was refused and said so.
+    bool refusalReported = false;
 
     // Working storage of the clearance pass and the path search, kept so that
     // repeated calls reuse it.
