@@ -245,6 +245,23 @@ TEST_F(FontSystemTest, TwoCamerasDrawTheTextTwice) {
     }
 }
 
+TEST_F(FontSystemTest, TextsAreDrawnInQueryOrderNotByDepth) {
+    AddCamera({0, 0, 1, 1});
+    // The first text is the nearer one; sorted like sprites it would end on top.
+    AddText("H", {0, 0, 0.5f}, 1.0f, {1, 0, 0, 1});
+    AddText("H", {0, 0, -0.5f}, 1.0f, {0, 1, 0, 1});
+    StepAndDraw();
+    const Image screen = ReadScreen();
+    std::size_t red = 0;
+    std::size_t green = 0;
+    for (const auto& pixel : screen) {
+        red += pixel[0] > 200;
+        green += pixel[1] > 200;
+    }
+    EXPECT_EQ(red, 0u);
+    EXPECT_GT(green, 100u);
+}
+
 TEST_F(FontSystemTest, DisabledEmptyAndUnloadableTextsDrawNothing) {
     AddCamera({0, 0, 1, 1});
     const Entity hidden = AddText(Shown, {-300, 0, 0}, 1.0f, {1, 1, 1, 1});
