@@ -16,6 +16,7 @@
 #include "kv/render/RenderSystem.h"
 #include "kv/render/ResourceManager.h"
 #include "kv/sprite/SpriteSheetSystem.h"
+#include "kv/text/FontSystem.h"
 
 #include "platform/Files.h"
 #include <GL/glew.h>
@@ -79,6 +80,7 @@ void Game::RegisterEngineSystems()
     world.AddSystem<CameraSystem>();
     world.AddSystem<ImGuiSystem>(window);
     world.AddSystem<RenderSystem>();
+    world.AddSystem<FontSystem>();
     world.AddSystem<SpriteSheetSystem>();
     world.AddSystem<PhysicsSystem>();
     world.AddSystem<AudioSystem>();
