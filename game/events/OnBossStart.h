@@ -1,0 +1,6 @@
+// The boss fight begins.
+#pragma once
+
+#include "kv/ecs/Event.h"
+
+struct OnBossStart : public KV::Event {};
