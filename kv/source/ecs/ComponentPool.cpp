@@ -50,14 +50,34 @@ void ComponentPool::SetPosition(std::uint32_t slot, std::uint32_t position)
 void* ComponentPool::Push(Entity entity)
 {
     const std::uint32_t position = Count();
-    if (position >= capacity_ || !block_.Commit((std::size_t{position} + 1) * size_)) {
+    if (position >= capacity_) {
         std::cout << "Component pool of " << ComponentRegistry::NameAt(typeIndex_) << " is full ("
                   << capacity_ << " components): the component is not added" << std::endl;
         return nullptr;
     }
+    if (!block_.Commit((std::size_t{position} + 1) * size_)) {
+        std::cout << "Component pool of " << ComponentRegistry::NameAt(typeIndex_) << " cannot grow (no memory for "
+                  << position + 1 << " components): the component is not added" << std::endl;
+        return nullptr;
+    }
     owners_.push_back(entity);
     SetPosition(entity.index, position);
+    Changed();
     return SlotAt(position);
+}
+
+bool ComponentPool::ReserveOne()
+{
+    const std::uint32_t count = Count();
+    if (count < capacity_ && block_.Commit((std::size_t{count} + 1) * size_))
+        return true;
+    if (count < capacity_)
+        std::cout << "Component pool of " << ComponentRegistry::NameAt(typeIndex_)
+                  << " cannot grow (no memory for " << count + 1 << " components)" << std::endl;
+    else
+        std::cout << "Component pool of " << ComponentRegistry::NameAt(typeIndex_) << " is full (" << capacity_
+                  << " components)" << std::endl;
+    return false;
 }
 
 void* ComponentPool::PushCopy(Entity entity, const void* bytes)
@@ -82,6 +102,7 @@ bool ComponentPool::Remove(Entity entity)
     }
     owners_.pop_back();
     SetPosition(entity.index, kNoPosition);
+    Changed();
     return true;
 }
 
@@ -89,6 +110,7 @@ void ComponentPool::Clear()
 {
     owners_.clear();
     positions_.clear();
+    Changed();
 }
 
 } // namespace KV

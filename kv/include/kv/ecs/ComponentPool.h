@@ -40,6 +40,16 @@ public:
 
     // Position of the entity's component, kNoPosition when it has none here.
     std::uint32_t PositionOf(Entity entity) const;
+    // The slot of a living entity whose archetype holds this type: the index is
+    // by entity slot, and only a stale id of the same slot could make the owner
+    // differ, so the owner is not compared. Null when the pool has no entry.
+    void* FindHeld(Entity entity)
+    {
+        const std::uint32_t page = entity.index >> kPageBits;
+        if (page >= positions_.size() || !positions_[page])
+            return nullptr;
+        return SlotOrNull(positions_[page][entity.index & (kPageSize - 1)]);
+    }
     void* Find(Entity entity) { return SlotOrNull(PositionOf(entity)); }
     const void* Find(Entity entity) const { return const_cast<ComponentPool*>(this)->Find(entity); }
     void* SlotAt(std::uint32_t position) { return block_.Data() + std::size_t{position} * size_; }
@@ -56,6 +66,14 @@ public:
     // Forgets every owner; the memory stays for the next scene.
     void Clear();
 
+    // Makes sure one more component can be pushed: false (with one line) when
+    // the pool is full or its memory cannot grow. A push after a true answer
+    // cannot fail.
+    bool ReserveOne();
+    // A counter this pool advances whenever its owners or their positions
+    // change (push, remove, clear); null for none.
+    void SetChangeCounter(std::uint64_t* counter) { changes_ = counter; }
+
 private:
     static constexpr std::uint32_t kPageBits = 10;
     static constexpr std::uint32_t kPageSize = 1u << kPageBits;
@@ -63,6 +81,11 @@ private:
 
     void* SlotOrNull(std::uint32_t position) { return position == kNoPosition ? nullptr : SlotAt(position); }
     void SetPosition(std::uint32_t slot, std::uint32_t position);
+    void Changed()
+    {
+        if (changes_)
+            ++*changes_;
+    }
 
     std::int32_t typeIndex_;
     std::uint32_t size_;
@@ -72,6 +95,7 @@ private:
     std::vector<Entity> owners_;
     // Entity slot -> position in owners_, in pages made on first use.
     std::vector<Page> positions_;
+    std::uint64_t* changes_ = nullptr;
 };
 
 } // namespace KV

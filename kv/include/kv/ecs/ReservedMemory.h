@@ -26,6 +26,10 @@ public:
     // the request exceeds the reservation or the system refuses memory.
     bool Commit(std::size_t bytes);
 
+    // Test seam: while set, every commit that needs more memory fails as if the
+    // system had refused it.
+    static void SimulateCommitFailure(bool fail);
+
 private:
     void Release();
 
