@@ -194,14 +194,13 @@ bool EntityManager::HasPool(std::int32_t typeIndex, std::string_view typeName) c
     return false;
 }
 
-void EntityManager::ReportUnregistered(const ComponentType& term)
+void EntityManager::ReportUnregistered(const std::type_info& type, std::string_view typeName)
 {
-    if (!term.typeName.empty()) {
-        ReportUnregistered(term.typeName);
+    if (!typeName.empty()) {
+        ReportUnregistered(typeName);
         return;
     }
-    // Built from a bare type_info: name it as the source does, not mangled.
-    const std::type_info& type = TypeOf(term);
+    // Only a type_info to go by: name it as the source does, not mangled.
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     const std::string name = status == 0 && demangled ? demangled : type.name();
@@ -334,10 +333,15 @@ void EntityManager::RemoveEntity(Entity entity)
 
 void EntityManager::AddComponent(Entity entity, const ComponentType& term, const void* bytes)
 {
+    AddComponentAt(entity, term.typeIndex, TypeOf(term), term.typeName, bytes);
+}
+
+void EntityManager::AddComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type,
+                                   std::string_view typeName, const void* bytes)
+{
     const HotRecord* hot = HotOf(entity);
     if (!hot)
         return;
-    const std::int32_t typeIndex = term.typeIndex;
     const std::int32_t current = hot->archetype;
     if (archetypes_[static_cast<std::size_t>(current)].Holds(typeIndex)) {
         if (bytes)
@@ -345,7 +349,7 @@ void EntityManager::AddComponent(Entity entity, const ComponentType& term, const
         return;
     }
     if (typeIndex < 0) {
-        ReportUnregistered(term);
+        ReportUnregistered(type, typeName);
         return;
     }
     // Shared types have no pool: the signature alone says the entity holds one.
@@ -358,7 +362,7 @@ void EntityManager::AddComponent(Entity entity, const ComponentType& term, const
     }
     ++RecordOf(entity).componentCount;
     MoveToArchetype(entity, AddTransition(current, typeIndex));
-    Publish<EVENT::ComponentCreateEvent>(entity, TypeOf(term));
+    Publish<EVENT::ComponentCreateEvent>(entity, type);
 }
 
 void EntityManager::SetComponentData(Entity entity, const ComponentType& term, const void* bytes)
@@ -369,14 +373,19 @@ void EntityManager::SetComponentData(Entity entity, const ComponentType& term, c
 
 void EntityManager::RemoveComponent(Entity entity, const ComponentType& term)
 {
+    RemoveComponentAt(entity, term.typeIndex, TypeOf(term));
+}
+
+void EntityManager::RemoveComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type)
+{
     if (!IsAlive(entity))
         return;
-    Publish<EVENT::ComponentRemoveEvent>(entity, TypeOf(term));
-    if (!Holds(entity, term.typeIndex)) // handlers may have changed it
+    Publish<EVENT::ComponentRemoveEvent>(entity, type);
+    if (!Holds(entity, typeIndex)) // handlers may have changed it
         return;
-    store_->RemoveComponent(entity, term.typeIndex);
+    store_->RemoveComponent(entity, typeIndex);
     --RecordOf(entity).componentCount;
-    MoveToArchetype(entity, RemoveTransition(hot_[entity.index - 1].archetype, term.typeIndex));
+    MoveToArchetype(entity, RemoveTransition(hot_[entity.index - 1].archetype, typeIndex));
 }
 
 void EntityManager::FillQuery(EntityQuery& query)

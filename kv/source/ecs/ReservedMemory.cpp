@@ -60,10 +60,8 @@ ReservedMemory& ReservedMemory::operator=(ReservedMemory&& other) noexcept
     return *this;
 }
 
-bool ReservedMemory::Commit(std::size_t bytes)
+bool ReservedMemory::Grow(std::size_t bytes)
 {
-    if (bytes <= committed_)
-        return true;
     if (!base_ || bytes > reserved_ || simulatedCommitFailure)
         return false;
     const std::size_t target = std::min(reserved_, RoundUp(bytes, kCommitStep));

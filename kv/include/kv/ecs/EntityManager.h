@@ -224,8 +224,21 @@ private:
     // False, with one line on standard output, when the type has no pool here.
     bool HasPool(std::int32_t typeIndex, std::string_view typeName) const;
     // One line per type, the first time a type nothing registered is added.
-    void ReportUnregistered(const ComponentType& term);
+    void ReportUnregistered(const std::type_info& type, std::string_view typeName);
     void ReportUnregistered(std::string_view typeName) const;
+    // The structural changes behind the typed and untyped calls. `typeName` may
+    // be empty (the type is then named from its type_info when reported).
+    void AddComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type, std::string_view typeName,
+                        const void* bytes);
+    void RemoveComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type);
+    template <class T>
+    static constexpr std::string_view TypeNameOf()
+    {
+        if constexpr (requires { std::string_view{T::TypeName}; })
+            return T::TypeName;
+        else
+            return {};
+    }
     const std::type_info& TypeOf(const ComponentType& term) const;
     template <class E, class... Args>
     void Publish(Args&&... args);
@@ -299,18 +312,19 @@ void EntityManager::SetComponent(Entity entity, const T& value)
 template <class T>
 void EntityManager::AddComponent(Entity entity, const T& value)
 {
-    if (HasComponent<T>(entity)) {
+    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
+    if (Holds(entity, typeIndex)) {
         SetComponent<T>(entity, value);
         return;
     }
     // The typed copy keeps the value's own virtual-table pointer and fields.
-    AddComponent(entity, MakeComponentType<T>(), &value);
+    AddComponentAt(entity, typeIndex, typeid(T), TypeNameOf<T>(), &value);
 }
 
 template <class T>
 void EntityManager::RemoveComponent(Entity entity)
 {
-    RemoveComponent(entity, MakeComponentType<T>());
+    RemoveComponentAt(entity, ComponentRegistry::IndexOf<T>(), typeid(T));
 }
 
 template <class... Ts>
