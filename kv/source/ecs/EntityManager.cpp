@@ -16,6 +16,11 @@ namespace KV {
 EntityManager::EntityManager(EventManager* events, std::uint32_t poolCapacity)
     : events_(events), store_(std::make_unique<ComponentStore>(events, poolCapacity))
 {
+    // Each store counts its versions from its own starting point, so a query
+    // cache taken from a store that has gone never matches a later one that
+    // happens to live at the same address.
+    static std::uint64_t stores = 0;
+    version_ = ++stores << 32;
 }
 
 EntityManager::~EntityManager() = default;
