@@ -13,9 +13,9 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -154,9 +154,6 @@ public:
     std::int32_t GetArchetypeIndex(std::uint32_t slot) const;
     // Living entities: table slots minus the released ones waiting for reuse.
     std::uint32_t GetAliveCount() const;
-    // Advances with every change of which entities an archetype lists, and on
-    // Clear and Shutdown; with the pools' change count it keys the query cache.
-    std::uint64_t GetStructureVersion() const { return version_; }
 
     World* GetWorld() const { return world_; }
     EventManager* GetEventManager() const { return events_; }
@@ -248,6 +245,8 @@ private:
     EventManager* events_;
     std::uint32_t capacity_ = 0;
     bool initialized_ = false;
+    // Advances with every change of which entities an archetype lists, and on
+    // Clear and Shutdown; with the pools' change count it keys the query cache.
     std::uint64_t version_ = 0;
     std::vector<HotRecord> hot_; // by slot - 1, beside table_
     std::vector<EntityRecord> table_;
@@ -257,7 +256,6 @@ private:
     std::int32_t emptyArchetype_ = -1;
     std::vector<std::int32_t> listArchetypes_; // by list slot, see ArchetypeOfList
     mutable std::unordered_set<std::string> reportedUnregistered_; // type names
-
     // Generation of fresh slots: above every generation handed out before a Clear.
     std::uint32_t freshGeneration_ = 0;
     std::unique_ptr<ComponentStore> store_;

@@ -112,7 +112,7 @@ private:
     static void Deliver(HandlerList* list, Event* event);
 
     HandlerMap m_handlers;
-    std::vector<Slot> m_slots; // by slot number, mirrors m_handlers
+    std::vector<Slot> m_slots; // by slot number, mirrors m_handlers (plain heap: pointers only)
 };
 
 } // namespace KV
