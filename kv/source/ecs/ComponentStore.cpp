@@ -23,29 +23,15 @@ void ComponentStore::CreatePool(std::int32_t typeIndex)
     pools_.push_back(std::make_unique<ComponentPool>(typeIndex, ComponentRegistry::SizeAt(typeIndex),
                                                      ComponentRegistry::PrototypeBytes(typeIndex), poolCapacity_));
     byType_[slot] = pools_.back().get();
+    byType_[slot]->SetChangeCounter(&changes_);
 }
 
-ComponentPool* ComponentStore::FindPool(std::int32_t typeIndex)
-{
-    if (typeIndex < 0 || static_cast<std::size_t>(typeIndex) >= byType_.size())
-        return nullptr;
-    return byType_[static_cast<std::size_t>(typeIndex)];
-}
-
-const ComponentPool* ComponentStore::FindPool(std::int32_t typeIndex) const
-{
-    return const_cast<ComponentStore*>(this)->FindPool(typeIndex);
-}
-
-bool ComponentStore::HasRoomFor(const Signature& signature) const
+bool ComponentStore::HasRoomFor(const Signature& signature)
 {
     for (std::int32_t typeIndex : signature) {
-        const ComponentPool* pool = FindPool(typeIndex);
-        if (pool && pool->IsFull()) {
-            std::cout << "Component pool of " << ComponentRegistry::NameAt(typeIndex) << " is full ("
-                      << pool->Capacity() << " components)" << std::endl;
+        ComponentPool* pool = FindPool(typeIndex);
+        if (pool && !pool->ReserveOne())
             return false;
-        }
     }
     return true;
 }

@@ -33,7 +33,13 @@ const HandlerList* EventManager::GetHandlers(const std::type_index& type) const
     return entry == m_handlers.end() ? nullptr : entry->second;
 }
 
-void EventManager::AddHandler(const std::type_index& type, HandlerFunctionBase* handler)
+std::size_t EventManager::NextSlot()
+{
+    static std::size_t next = 0;
+    return next++;
+}
+
+void EventManager::AddHandler(const std::type_index& type, std::size_t slot, HandlerFunctionBase* handler)
 {
     if (!handler) {
         std::cout << "EventManager: no memory for a handler of " << type.name() << ", not subscribed"
@@ -44,6 +50,9 @@ void EventManager::AddHandler(const std::type_index& type, HandlerFunctionBase* 
         HandlerList*& list = m_handlers[type];
         if (!list)
             list = New<HandlerList>();
+        if (slot >= m_slots.size())
+            m_slots.resize(slot + 1);
+        m_slots[slot] = Slot{list, true};
         if (list && list->PushBack(handler))
             return;
     } catch (const std::bad_alloc&) {
@@ -53,19 +62,27 @@ void EventManager::AddHandler(const std::type_index& type, HandlerFunctionBase* 
     DestroyInArena(handler);
 }
 
-void EventManager::Deliver(const std::type_index& type, Event* event)
+void EventManager::DeliverFirst(const std::type_index& type, std::size_t slot, Event* event)
+{
+    if (!event)
+        return;
+    HandlerList* list = nullptr;
+    try {
+        list = m_handlers[type];
+        if (slot >= m_slots.size())
+            m_slots.resize(slot + 1);
+        m_slots[slot] = Slot{list, true};
+    } catch (const std::bad_alloc&) {
+        // Without room for the type's entry nobody can have subscribed to it.
+    }
+    Deliver(list, event);
+}
+
+void EventManager::Deliver(HandlerList* list, Event* event)
 {
     if (!event)
         return;
     EventDisposal disposal{event};
-
-    HandlerList* list = nullptr;
-    try {
-        list = m_handlers[type];
-    } catch (const std::bad_alloc&) {
-        // Without room for the type's entry nobody can have subscribed to it.
-        return;
-    }
     if (!list)
         return;
     // Handlers subscribed during this delivery wait for the next event; the

@@ -151,9 +151,13 @@ private:
             }
         }
         const auto values = component.FindMember("Data");
-        if (values == component.MemberEnd() || !values->value.IsArray() || values->value.Empty()) {
+        if (values == component.MemberEnd() || !values->value.IsArray()) {
             Warn("\"" + typeName + "\" has no \"Data\" value; its default is kept");
             data = &nullValue;
+            return index;
+        }
+        if (values->value.Empty()) {
+            data = &nullValue; // a tag writes an empty "Data": it keeps its default
             return index;
         }
         data = &values->value[0];

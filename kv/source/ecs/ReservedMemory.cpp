@@ -12,6 +12,8 @@ namespace {
 // Memory is made usable in steps of this size, so growth costs few system calls.
 constexpr std::size_t kCommitStep = 64 * 1024;
 
+bool simulatedCommitFailure = false;
+
 std::size_t PageSize()
 {
     static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -58,17 +60,20 @@ ReservedMemory& ReservedMemory::operator=(ReservedMemory&& other) noexcept
     return *this;
 }
 
-bool ReservedMemory::Commit(std::size_t bytes)
+bool ReservedMemory::Grow(std::size_t bytes)
 {
-    if (bytes <= committed_)
-        return true;
-    if (!base_ || bytes > reserved_)
+    if (!base_ || bytes > reserved_ || simulatedCommitFailure)
         return false;
     const std::size_t target = std::min(reserved_, RoundUp(bytes, kCommitStep));
     if (::mprotect(base_ + committed_, target - committed_, PROT_READ | PROT_WRITE) != 0)
         return false;
     committed_ = target;
     return true;
+}
+
+void ReservedMemory::SimulateCommitFailure(bool fail)
+{
+    simulatedCommitFailure = fail;
 }
 
 void ReservedMemory::Release()

@@ -91,9 +91,12 @@ ArchetypeBlock CheckArchetype(const JsonValue& archetype, std::size_t number)
             return block;
         }
         const std::int32_t type = ComponentRegistry::IndexOfName(std::string_view(name.GetString(), name.GetStringLength()));
+        // An unknown type is left out of the signature: the entities hold only
+        // what this program can store and query.
         if (type < 0)
             Report(where + ": unknown component type \"" + NameOf(name) + "\" is not stored");
-        block.signature.insert(type);
+        else
+            block.signature.insert(type);
     }
     block.entityCount = count->GetUint();
 

@@ -1,3 +1,4 @@
+#include "kv/ecs/ReservedMemory.h"
 #include "kv/ecs/EntityManager.h"
 
 #include <gtest/gtest.h>
@@ -568,6 +569,96 @@ TEST(Memory, UntouchedTypesCommitNoMemory)
     const std::size_t one = store.manager.GetComponentStore().CommittedBytes();
     EXPECT_GT(one, 0u);
     EXPECT_LE(one, 64u * 1024u);
+}
+
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Fault: adding a type nothing registered printed the compiler's mangled name,
+// once per call.
+TEST(Faults, AnUnregisteredTypeIsNamedOnceByItsOwnName)
+{
+    Store store;
+    EntityManager& m = store.manager;
+    const Entity a = m.CreateEntity<Position>({1, 1});
+    const Entity b = m.CreateEntity();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) {
+        m.AddComponent<Stranger>(a);
+        m.AddComponent<Stranger>(b, {});
+        m.AddComponent(a, MakeComponentType<Stranger>(), nullptr);
+        EXPECT_EQ((m.CreateEntity<Position, Stranger>({}, {})), KV::InvalidEntity);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Occurrences(output, "struct storetest::Stranger"), 1u) << output;
+    EXPECT_EQ(output.find(typeid(Stranger).name()), std::string::npos) << output;
+    EXPECT_EQ(*m.GetSignature(a), KV::Signature{KV::ComponentRegistry::IndexOf<Position>()});
+    EXPECT_TRUE(m.GetSignature(b)->empty());
+    EXPECT_EQ(m.GetAliveCount(), 2u);
+}
+
+struct Bulky : KV::IComponentData {
+    static constexpr std::string_view TypeName = "struct storetest::Bulky";
+    char bytes[4096] = {};
+};
+
+// Every memory commit fails while one of these lives.
+struct CommitFailure {
+    CommitFailure() { KV::ReservedMemory::SimulateCommitFailure(true); }
+    ~CommitFailure() { KV::ReservedMemory::SimulateCommitFailure(false); }
+};
+
+// Fault: a pool whose memory could not grow still let the entity into the
+// archetype, so it held a type with no stored value and query columns ran
+// shorter than the entity list.
+TEST(Faults, APoolThatCannotGrowRefusesTheWholeChange)
+{
+    Store store;
+    EntityManager& m = store.manager;
+    m.RegisterComponent<Bulky>();
+    const Entity first = m.CreateEntity<Position, Bulky>({}, {}); // each pool commits its first step
+    std::vector<Entity> plain;
+    for (int i = 0; i < 40; ++i)
+        plain.push_back(m.CreateEntity<Position>({}));
+    const KV::ArchetypeHandle both = m.GetOrCreateArchetype<Position, Bulky>();
+    std::uint32_t attempts = 0;
+    testing::internal::CaptureStdout();
+    {
+        CommitFailure failing;
+        for (Entity e : plain) {
+            m.CreateEntity<Position, Bulky>({}, {});
+            m.CreateEntityInArchetype(both);
+            m.CloneEntity(first);
+            m.AddComponent<Bulky>(e);
+            attempts += 4;
+        }
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("cannot grow"), std::string::npos) << output.substr(0, 400);
+
+    for (Entity e : m.GetAllEntities()) {
+        for (std::int32_t type : *m.GetSignature(e)) {
+            if (KV::ComponentRegistry::IsPooled(type)) {
+                EXPECT_NE(m.GetComponentStore().GetComponentData(e, type), nullptr) << e.index;
+            }
+        }
+    }
+    KV::EntityQuery query{KV::With<Position>(), KV::With<Bulky>()};
+    m.RefreshQuery(query);
+    ASSERT_EQ(query.typeOrder.size(), 2u);
+    EXPECT_EQ(query.componentArrays[0].size(), query.count);
+    EXPECT_EQ(query.componentArrays[1].size(), query.count);
+    EXPECT_LT(query.count, 1u + attempts); // some were refused
+    EXPECT_EQ(store.Owners<Bulky>().size(), query.count);
+
+    // With memory back, the same change goes through.
+    EXPECT_TRUE(m.IsAlive(m.CreateEntity<Position, Bulky>({}, {})));
 }
 
 } // namespace

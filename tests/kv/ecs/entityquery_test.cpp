@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -87,6 +88,48 @@ TEST(EntityQuery, ARefreshAddsToWhatIsThere)
     store.manager.RefreshQuery(query);
     store.manager.RefreshQuery(query);
     EXPECT_EQ(query.entities.size(), 2u);
+}
+
+// A refresh of a reset query may reuse the last one's result; after any change
+// of the store it must still give exactly what a fresh query gives.
+TEST(EntityQuery, ARepeatedRefreshMatchesAFreshOneAfterEveryKindOfChange)
+{
+    Store store;
+    KV::EntityManager& m = store.manager;
+    const auto terms = {MakeComponentType<Position>(), MakeComponentType<Velocity>(),
+                        MakeComponentType<Marker>(KV::ComponentType::Excluded)};
+    EntityQuery kept(terms);
+    std::vector<Entity> made;
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        const Entity some = made.empty() ? KV::InvalidEntity : made[random() % made.size()];
+        switch (random() % 9) {
+        case 0:
+        case 1: made.push_back(m.CreateEntity<Position, Velocity>({1, 1}, {2, 2})); break;
+        case 2: made.push_back(m.CreateEntity<Position>({3, 3})); break;
+        case 3: m.RemoveEntity(some); break;
+        case 4: m.AddComponent<Velocity>(some, {4, 4}); break;
+        case 5: m.RemoveComponent<Velocity>(some); break;
+        case 6: m.AddComponent<Marker>(some); break;
+        case 7: m.GetComponentStore().RemoveComponent<Position>(some); break; // behind the archetype's back
+        default:
+            if (step % 97 == 0)
+                m.Clear();
+            break;
+        }
+        // Some passes see no change at all.
+        for (int pass = 0; pass < 2; ++pass) {
+            EntityQuery fresh(terms);
+            m.RefreshQuery(kept);
+            m.RefreshQuery(fresh);
+            ASSERT_EQ(kept.entities, fresh.entities) << step;
+            ASSERT_EQ(kept.count, fresh.count) << step;
+            ASSERT_EQ(kept.typeOrder, fresh.typeOrder) << step;
+            for (std::size_t c = 0; c < fresh.typeOrder.size(); ++c)
+                ASSERT_EQ(kept.componentArrays[c], fresh.componentArrays[c]) << step;
+            kept.Reset();
+        }
+    }
 }
 
 } // namespace

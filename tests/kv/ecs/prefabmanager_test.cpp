@@ -262,4 +262,38 @@ TEST(PrefabInstantiation, ByIndexThroughTheWorldsPrefabManager)
     EXPECT_EQ(manager.GetComponent<Place>(first).x, 4.0f);
 }
 
+
+// Tags are written with an empty "Data" array; the reader keeps their default
+// without a word, as the scene reader does.
+TEST_F(PrefabFiles, TagWithEmptyDataLoadsSilently)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(prefabs.LoadPrefab("Tagged", R"({"Prefab": {"EntityCount": 1, "Entity Data": [
+        {"Archetype Signature": ["struct KV::COMPONENT::TAG::Disabled", "struct scenetest::Place"], "Component Data": [
+            {"Type": "struct KV::COMPONENT::TAG::Disabled", "Data": []},
+            {"Type": "struct scenetest::Place", "Data": [{"x": 3}]}]}]}})"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const Entity entity = store.manager.InstantiatePrefab(*prefabs.GetPrefab(0));
+    EXPECT_TRUE(store.manager.HasComponent<KV::COMPONENT::TAG::Disabled>(entity));
+    EXPECT_EQ(store.manager.GetComponent<Place>(entity).x, 3);
+}
+
+struct NeverRegistered : KV::IComponentData {
+    static constexpr std::string_view TypeName = "struct scenetest::PrefabNeverRegistered";
+};
+
+// An unknown type in a prefab's signature is left out of the entities it makes.
+TEST_F(PrefabFiles, UnknownSignatureTypesAreLeftOut)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(prefabs.LoadPrefab("Odd", R"({"Prefab": {"EntityCount": 1, "Entity Data": [
+        {"Archetype Signature": ["struct scenetest::Place", "struct Nothing"], "Component Data": [
+            {"Type": "struct scenetest::Place", "Data": [{"x": 4}]}]}]}})"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("struct Nothing"), std::string::npos);
+    const Entity entity = store.manager.InstantiatePrefab(*prefabs.GetPrefab(0));
+    EXPECT_EQ(*store.manager.GetSignature(entity), KV::Signature{KV::ComponentRegistry::IndexOf<Place>()});
+    EXPECT_FALSE(store.manager.HasComponent<NeverRegistered>(entity));
+    EXPECT_EQ(store.manager.GetComponent<Place>(entity).x, 4);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kv/ecs/EntityQuery.h"
 #include "SceneFixture.h"
 
 namespace {
@@ -312,6 +313,30 @@ TEST(SceneReader, LoadingAddsToWhatTheWorldHolds)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(store.manager.GetComponent<Place>(existing).x, 9.0f);
     EXPECT_EQ(store.manager.GetComponent<Place>(all[1]).y, 2.0f);
+}
+
+
+struct NeverRegistered : KV::IComponentData {
+    static constexpr std::string_view TypeName = "struct scenetest::NeverRegistered";
+};
+
+// A type this program does not know is left out of the loaded signature: it is
+// not held, and a query excluding an unregistered type still finds the entity.
+TEST(SceneReader, UnknownSignatureTypesAreLeftOut)
+{
+    SceneStore store;
+    const std::string printed = store.Load(R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": [
+        {"Archetype Signature": ["struct scenetest::Place", "struct Nothing"], "EntityCount": 1, "Component Data": [
+            {"Type": "struct scenetest::Place", "Data": [{"x": 5}]}]}]})");
+    EXPECT_NE(printed.find("struct Nothing"), std::string::npos) << printed;
+    const std::vector<KV::Entity> entities = store.manager.GetAllEntities();
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(*store.manager.GetSignature(entities[0]), KV::Signature{KV::ComponentRegistry::IndexOf<Place>()});
+    EXPECT_EQ(store.manager.GetComponent<Place>(entities[0]).x, 5);
+    EXPECT_FALSE(store.manager.HasComponent<NeverRegistered>(entities[0]));
+    KV::EntityQuery query{KV::With<Place>(), KV::Without<NeverRegistered>()};
+    store.manager.RefreshQuery(query);
+    EXPECT_EQ(query.entities, entities);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,22 +40,81 @@ public:
     std::size_t CommittedBytes() const { return block_.CommittedBytes(); }
 
     // Position of the entity's component, kNoPosition when it has none here.
-    std::uint32_t PositionOf(Entity entity) const;
+    std::uint32_t PositionOf(Entity entity) const
+    {
+        const std::uint32_t page = entity.index >> kPageBits;
+        if (page >= positions_.size() || !positions_[page])
+            return kNoPosition;
+        const std::uint32_t position = positions_[page][entity.index & (kPageSize - 1)];
+        // The index is by slot only: a stale id of the same slot must not match.
+        if (position == kNoPosition || owners_[position] != entity)
+            return kNoPosition;
+        return position;
+    }
+    // The slot of a living entity whose archetype holds this type: the index is
+    // by entity slot, and only a stale id of the same slot could make the owner
+    // differ, so the owner is not compared. Null when the pool has no entry.
+    void* FindHeld(Entity entity)
+    {
+        const std::uint32_t page = entity.index >> kPageBits;
+        if (page >= positions_.size() || !positions_[page])
+            return nullptr;
+        return SlotOrNull(positions_[page][entity.index & (kPageSize - 1)]);
+    }
     void* Find(Entity entity) { return SlotOrNull(PositionOf(entity)); }
     const void* Find(Entity entity) const { return const_cast<ComponentPool*>(this)->Find(entity); }
     void* SlotAt(std::uint32_t position) { return block_.Data() + std::size_t{position} * size_; }
 
     // Appends a slot for an entity that has none here. The slot is left unwritten
     // for the caller to construct into; null when the pool is full.
-    void* Push(Entity entity);
+    void* Push(Entity entity)
+    {
+        const std::uint32_t position = Count();
+        if (position >= capacity_ || !block_.Commit((std::size_t{position} + 1) * size_))
+            return RefusePush();
+        owners_.push_back(entity);
+        SetPosition(entity.index, position);
+        Changed();
+        return SlotAt(position);
+    }
     // Appends a slot holding a copy of `bytes` (componentSize bytes).
-    void* PushCopy(Entity entity, const void* bytes);
+    void* PushCopy(Entity entity, const void* bytes)
+    {
+        void* slot = Push(entity);
+        if (slot)
+            std::memcpy(slot, bytes, size_);
+        return slot;
+    }
     // Appends a slot holding the type's default value.
     void* PushDefault(Entity entity) { return PushCopy(entity, prototype_); }
     // Swap-removes the entity's component; false when it has none here.
-    bool Remove(Entity entity);
+    bool Remove(Entity entity)
+    {
+        const std::uint32_t position = PositionOf(entity);
+        if (position == kNoPosition)
+            return false;
+        const std::uint32_t last = Count() - 1;
+        if (position != last) {
+            std::memcpy(SlotAt(position), SlotAt(last), size_);
+            std::memset(SlotAt(last), 0, size_);
+            owners_[position] = owners_[last];
+            SetPosition(owners_[position].index, position);
+        }
+        owners_.pop_back();
+        SetPosition(entity.index, kNoPosition);
+        Changed();
+        return true;
+    }
     // Forgets every owner; the memory stays for the next scene.
     void Clear();
+
+    // Makes sure one more component can be pushed: false (with one line) when
+    // the pool is full or its memory cannot grow. A push after a true answer
+    // cannot fail.
+    bool ReserveOne();
+    // A counter this pool advances whenever its owners or their positions
+    // change (push, remove, clear); null for none.
+    void SetChangeCounter(std::uint64_t* counter) { changes_ = counter; }
 
 private:
     static constexpr std::uint32_t kPageBits = 10;
@@ -62,7 +122,21 @@ private:
     using Page = std::unique_ptr<std::uint32_t[]>;
 
     void* SlotOrNull(std::uint32_t position) { return position == kNoPosition ? nullptr : SlotAt(position); }
-    void SetPosition(std::uint32_t slot, std::uint32_t position);
+    void SetPosition(std::uint32_t slot, std::uint32_t position)
+    {
+        const std::uint32_t page = slot >> kPageBits;
+        if (page >= positions_.size() || !positions_[page])
+            AddPage(page);
+        positions_[page][slot & (kPageSize - 1)] = position;
+    }
+    void AddPage(std::uint32_t page);
+    // One line saying why a push is refused; null.
+    void* RefusePush() const;
+    void Changed()
+    {
+        if (changes_)
+            ++*changes_;
+    }
 
     std::int32_t typeIndex_;
     std::uint32_t size_;
@@ -72,6 +146,7 @@ private:
     std::vector<Entity> owners_;
     // Entity slot -> position in owners_, in pages made on first use.
     std::vector<Page> positions_;
+    std::uint64_t* changes_ = nullptr;
 };
 
 } // namespace KV

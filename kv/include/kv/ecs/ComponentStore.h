@@ -30,11 +30,23 @@ public:
     void CreatePool() { CreatePool(ComponentRegistry::IndexOf<T>()); }
     void CreatePool(std::int32_t typeIndex);
 
-    ComponentPool* FindPool(std::int32_t typeIndex);
-    const ComponentPool* FindPool(std::int32_t typeIndex) const;
-    // True when every pooled type of the signature can take one more component.
+    ComponentPool* FindPool(std::int32_t typeIndex)
+    {
+        if (typeIndex < 0 || static_cast<std::size_t>(typeIndex) >= byType_.size())
+            return nullptr;
+        return byType_[static_cast<std::size_t>(typeIndex)];
+    }
+    const ComponentPool* FindPool(std::int32_t typeIndex) const
+    {
+        return const_cast<ComponentStore*>(this)->FindPool(typeIndex);
+    }
+    // True when every pooled type of the signature can take one more component,
+    // its memory included (reserved here, so the pushes that follow cannot fail).
     // Types without a pool are skipped, as every pool operation skips them.
-    bool HasRoomFor(const Signature& signature) const;
+    bool HasRoomFor(const Signature& signature);
+
+    // Advances whenever any pool's owners or their positions change.
+    std::uint64_t GetChangeCount() const { return changes_; }
 
     // Reserves the entity's slot in the term's pool, holding the type's default
     // value. Nothing for a type without a pool.
@@ -89,6 +101,7 @@ public:
     std::size_t CommittedBytes() const;
 
 private:
+    std::uint64_t changes_ = 0;
     EventManager* events_;
     std::uint32_t poolCapacity_;
     std::vector<std::unique_ptr<ComponentPool>> pools_; // creation order

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <typeinfo>
 
 #include "kv/ecs/ComponentRegistry.h"
@@ -21,10 +22,17 @@ struct ComponentType {
     std::int32_t typeIndex = -1;
     const std::type_info* type = nullptr;
     std::size_t typeHash = 0;
+    // The type's own name (its TypeName) when the term was built from the type;
+    // lets a diagnostic name a type that was never registered.
+    std::string_view typeName{};
 
     bool IsExcluded() const { return mode == Excluded; }
 
-    friend bool operator==(const ComponentType&, const ComponentType&) = default;
+    // The name only describes the type: terms of the same type are equal.
+    friend bool operator==(const ComponentType& a, const ComponentType& b)
+    {
+        return a.mode == b.mode && a.typeIndex == b.typeIndex && a.type == b.type && a.typeHash == b.typeHash;
+    }
     friend bool operator<(const ComponentType& a, const ComponentType& b) { return a.typeIndex < b.typeIndex; }
 };
 
@@ -36,7 +44,10 @@ inline ComponentType MakeComponentType(const std::type_info& type, std::int32_t 
 template <class T>
 ComponentType MakeComponentType(std::int32_t mode = ComponentType::Required)
 {
-    return ComponentType{mode, ComponentRegistry::IndexOf<T>(), &typeid(T), typeid(T).hash_code()};
+    std::string_view name{};
+    if constexpr (requires { std::string_view{T::TypeName}; })
+        name = T::TypeName;
+    return ComponentType{mode, ComponentRegistry::IndexOf<T>(), &typeid(T), typeid(T).hash_code(), name};
 }
 
 // Shorthands for query terms: {With<Transform>(), Without<Disabled>()}.

@@ -13,9 +13,11 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kv/core/ScriptBehaviourManager.h"
@@ -159,42 +161,101 @@ public:
     SharedComponentStore& GetSharedComponentStore() { return sharedStore_; }
 
 private:
-    struct EntityRecord {
+    // Read on every access by id: kept apart from the rest of the record so a
+    // lookup touches 8 bytes. Archetype -1 marks a released slot.
+    struct HotRecord {
         std::uint32_t generation = 0;
-        std::uint32_t componentCount = 0;
         std::int32_t archetype = -1;
-        std::uint8_t dead = 0;
+    };
+    struct EntityRecord {
+        std::uint32_t componentCount = 0;
         std::uint32_t row = 0; // position in the archetype's entity list
     };
     struct Archetype {
         Signature signature;
+        // One bit per type index of the signature, for the typed checks.
+        std::vector<std::uint64_t> mask;
         // Removed members leave InvalidEntity behind until the list is compacted,
         // so leaving an archetype costs constant time and the order holds.
         std::vector<Entity> entities;
         std::uint32_t holes = 0;
+        // The archetype reached by adding (removing) a type index; -1 not known yet.
+        std::vector<std::int32_t> onAdd;
+        std::vector<std::int32_t> onRemove;
+
+        bool Holds(std::int32_t typeIndex) const
+        {
+            const auto word = static_cast<std::size_t>(typeIndex) >> 6;
+            return typeIndex >= 0 && word < mask.size() && ((mask[word] >> (typeIndex & 63)) & 1u) != 0;
+        }
     };
 
+    // The hot record of a living entity; null for any id not alive.
+    const HotRecord* HotOf(Entity entity) const
+    {
+        const std::size_t slot = std::size_t{entity.index} - 1; // index 0 wraps past the end
+        if (slot >= hot_.size())
+            return nullptr;
+        const HotRecord& record = hot_[slot];
+        return record.generation == entity.generation && record.archetype >= 0 ? &record : nullptr;
+    }
+    // True when the entity is alive and its archetype holds the type.
+    bool Holds(Entity entity, std::int32_t typeIndex) const
+    {
+        const HotRecord* record = HotOf(entity);
+        return record && archetypes_[static_cast<std::size_t>(record->archetype)].Holds(typeIndex);
+    }
     EntityRecord& RecordOf(Entity entity) { return table_[entity.index - 1]; }
     const EntityRecord& RecordOf(Entity entity) const { return table_[entity.index - 1]; }
     Entity TakeSlot(std::uint32_t componentCount, std::int32_t archetype);
     void List(Entity entity, std::int32_t archetype);
     void Unlist(Entity entity);
     void Compact(std::int32_t archetype);
-    void MoveToArchetype(Entity entity, const Signature& signature);
+    void MoveToArchetype(Entity entity, std::int32_t archetype);
+    std::int32_t AddTransition(std::int32_t archetype, std::int32_t typeIndex);
+    std::int32_t RemoveTransition(std::int32_t archetype, std::int32_t typeIndex);
+    // The archetype of a type list, through a per-list cache (-1 entries unknown).
+    template <class... Ts>
+    std::int32_t ArchetypeOfList();
+    static std::size_t NextListSlot();
     // False, with one line on standard output, when the type has no pool here.
     bool HasPool(std::int32_t typeIndex, std::string_view typeName) const;
+    // One line per type, the first time a type nothing registered is added.
+    void ReportUnregistered(const std::type_info& type, std::string_view typeName);
+    void ReportUnregistered(std::string_view typeName) const;
+    // The structural changes behind the typed and untyped calls. `typeName` may
+    // be empty (the type is then named from its type_info when reported).
+    void AddComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type, std::string_view typeName,
+                        const void* bytes);
+    void RemoveComponentAt(Entity entity, std::int32_t typeIndex, const std::type_info& type);
+    template <class T>
+    static constexpr std::string_view TypeNameOf()
+    {
+        if constexpr (requires { std::string_view{T::TypeName}; })
+            return T::TypeName;
+        else
+            return {};
+    }
     const std::type_info& TypeOf(const ComponentType& term) const;
     template <class E, class... Args>
     void Publish(Args&&... args);
+    void ForgetArchetypes();
 
     WorldCore* world_ = nullptr;
     EventManager* events_;
     std::uint32_t capacity_ = 0;
     bool initialized_ = false;
+    // Advances with every change of which entities an archetype lists, and on
+    // Clear and Shutdown; with the pools' change count it keys the query cache.
+    std::uint64_t version_ = 0;
+    std::vector<HotRecord> hot_; // by slot - 1, beside table_
     std::vector<EntityRecord> table_;
     std::deque<std::uint32_t> freeSlots_;
     std::vector<Archetype> archetypes_;
     std::unordered_map<Signature, std::int32_t> archetypeIndex_;
+    std::int32_t emptyArchetype_ = -1;
+    std::vector<std::int32_t> listArchetypes_; // by list slot, see ArchetypeOfList
+    mutable std::unordered_set<std::string> reportedUnregistered_; // type names
     // Generation of fresh slots: above every generation handed out before a Clear.
     std::uint32_t freshGeneration_ = 0;
     std::unique_ptr<ComponentStore> store_;
@@ -204,7 +265,8 @@ private:
 template <class E, class... Args>
 void EntityManager::Publish(Args&&... args)
 {
-    if (events_)
+    // Nobody can observe a record of a type nobody listens to: none is made.
+    if (events_ && events_->HasHandlers<E>())
         events_->Publish(EventManager::New<E>(std::forward<Args>(args)...));
 }
 
@@ -221,38 +283,46 @@ void EntityManager::RegisterComponent(ComponentForm form)
 template <class T>
 bool EntityManager::HasComponent(Entity entity) const
 {
-    const Signature* signature = GetSignature(entity);
-    return signature && signature->contains(ComponentRegistry::IndexOf<T>());
+    return Holds(entity, ComponentRegistry::IndexOf<T>());
 }
 
 template <class T>
 T EntityManager::GetComponent(Entity entity) const
 {
-    return HasComponent<T>(entity) ? store_->GetComponent<T>(entity) : T{};
+    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
+    if (Holds(entity, typeIndex))
+        if (ComponentPool* pool = store_->FindPool(typeIndex))
+            if (const void* slot = pool->FindHeld(entity))
+                return *std::launder(static_cast<const T*>(slot));
+    return T{};
 }
 
 template <class T>
 void EntityManager::SetComponent(Entity entity, const T& value)
 {
-    if (HasComponent<T>(entity))
-        store_->SetComponent<T>(entity, value);
+    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
+    if (Holds(entity, typeIndex))
+        if (ComponentPool* pool = store_->FindPool(typeIndex))
+            if (void* slot = pool->FindHeld(entity))
+                *std::launder(static_cast<T*>(slot)) = value;
 }
 
 template <class T>
 void EntityManager::AddComponent(Entity entity, const T& value)
 {
-    if (HasComponent<T>(entity)) {
-        store_->SetComponent<T>(entity, value);
+    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
+    if (Holds(entity, typeIndex)) {
+        SetComponent<T>(entity, value);
         return;
     }
     // The typed copy keeps the value's own virtual-table pointer and fields.
-    AddComponent(entity, MakeComponentType<T>(), &value);
+    AddComponentAt(entity, typeIndex, typeid(T), TypeNameOf<T>(), &value);
 }
 
 template <class T>
 void EntityManager::RemoveComponent(Entity entity)
 {
-    RemoveComponent(entity, MakeComponentType<T>());
+    RemoveComponentAt(entity, ComponentRegistry::IndexOf<T>(), typeid(T));
 }
 
 template <class... Ts>
@@ -264,17 +334,31 @@ ArchetypeHandle EntityManager::GetOrCreateArchetype()
 }
 
 template <class... Ts>
+std::int32_t EntityManager::ArchetypeOfList()
+{
+    static const std::size_t slot = NextListSlot();
+    if (slot < listArchetypes_.size() && listArchetypes_[slot] >= 0)
+        return listArchetypes_[slot];
+    const std::int32_t archetype = GetOrCreateArchetype<Ts...>().archetype;
+    if (slot >= listArchetypes_.size())
+        listArchetypes_.resize(slot + 1, -1);
+    listArchetypes_[slot] = archetype;
+    return archetype;
+}
+
+template <class... Ts>
     requires(sizeof...(Ts) > 0)
 Entity EntityManager::CreateEntity(const Ts&... values)
 {
     static_assert(DistinctTypes<Ts...>, "a component list names each type once");
-    if (!(HasPool(ComponentRegistry::IndexOf<Ts>(), Ts::TypeName) && ...))
+    if (!((store_->FindPool(ComponentRegistry::IndexOf<Ts>()) || HasPool(ComponentRegistry::IndexOf<Ts>(), Ts::TypeName)) && ...))
         return InvalidEntity;
-    const ArchetypeHandle handle = GetOrCreateArchetype<Ts...>();
-    if (!store_->HasRoomFor(archetypes_[static_cast<std::size_t>(handle.archetype)].signature))
+    // Every type is registered here, so the list's archetype can be remembered.
+    const std::int32_t archetype = ArchetypeOfList<Ts...>();
+    if (!store_->HasRoomFor(archetypes_[static_cast<std::size_t>(archetype)].signature))
         return InvalidEntity;
-    const Entity entity = TakeSlot(static_cast<std::uint32_t>(handle.componentCount), handle.archetype);
-    List(entity, handle.archetype);
+    const Entity entity = TakeSlot(static_cast<std::uint32_t>(sizeof...(Ts)), archetype);
+    List(entity, archetype);
     store_->Insert<Ts...>(entity, values...);
     (Publish<EVENT::ComponentCreateEvent>(entity, typeid(Ts)), ...);
     Publish<EVENT::EntityCreateEvent>(entity);

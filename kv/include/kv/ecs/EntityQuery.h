@@ -58,6 +58,21 @@ public:
     std::vector<std::int32_t> typeOrder;
     // One column per entry of typeOrder; any beyond it are empty.
     std::vector<std::vector<void*>> componentArrays;
+
+    // What the last refresh of an empty query gave, and the state of the store
+    // it was taken from. The store reuses it while nothing structural changed
+    // and the type sets are the same (see EntityManager::RefreshQuery).
+    struct RefreshCache {
+        const void* store = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t poolChanges = 0;
+        Signature required;
+        Signature excluded;
+        std::vector<Entity> entities;
+        std::vector<std::int32_t> typeOrder;
+        std::vector<std::vector<void*>> columns;
+    };
+    RefreshCache refreshCache;
 };
 
 template <class Terms>

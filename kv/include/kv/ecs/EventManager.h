@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace KV {
 
@@ -60,7 +61,7 @@ public:
     void Subscribe(std::type_identity_t<Owner>* owner, void (Owner::*memberFunction)(E*))
     {
         static_assert(std::is_base_of_v<Event, E>, "events derive from KV::Event");
-        AddHandler(typeid(E), New<MemberFunctionHandler<Owner, E>>(owner, memberFunction));
+        AddHandler(typeid(E), SlotOf<E>(), New<MemberFunctionHandler<Owner, E>>(owner, memberFunction));
     }
 
     // Calls every handler of E, in subscription order, then destroys the record
@@ -70,7 +71,20 @@ public:
     void Publish(E* event)
     {
         static_assert(std::is_base_of_v<Event, E>, "events derive from KV::Event");
-        Deliver(typeid(E), event);
+        const std::size_t slot = SlotOf<E>();
+        if (slot < m_slots.size() && m_slots[slot].known)
+            Deliver(m_slots[slot].list, event);
+        else
+            DeliverFirst(typeid(E), slot, event);
+    }
+
+    // True when a handler of E is subscribed: a publisher may then skip making a
+    // record that nobody would receive.
+    template <class E>
+    bool HasHandlers() const
+    {
+        const std::size_t slot = SlotOf<E>();
+        return slot < m_slots.size() && m_slots[slot].list && m_slots[slot].list->Size() > 0;
     }
 
     // The handlers subscribed to a type, or null when it has none yet.
@@ -78,10 +92,27 @@ public:
     const HandlerMap& GetHandlerMap() const { return m_handlers; }
 
 private:
-    void AddHandler(const std::type_index& type, HandlerFunctionBase* handler);
-    void Deliver(const std::type_index& type, Event* event);
+    // Each event type gets a process-wide slot number on first use, so delivery
+    // finds its handlers by index instead of hashing the type on every publish.
+    struct Slot
+    {
+        HandlerList* list = nullptr;
+        bool known = false; // the type has its entry in m_handlers
+    };
+    static std::size_t NextSlot();
+    template <class E>
+    static std::size_t SlotOf()
+    {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+
+    void AddHandler(const std::type_index& type, std::size_t slot, HandlerFunctionBase* handler);
+    void DeliverFirst(const std::type_index& type, std::size_t slot, Event* event);
+    static void Deliver(HandlerList* list, Event* event);
 
     HandlerMap m_handlers;
+    std::vector<Slot> m_slots; // by slot number, mirrors m_handlers (plain heap: pointers only)
 };
 
 } // namespace KV

@@ -24,9 +24,14 @@ public:
 
     // Makes the first `bytes` usable (zero-filled when first touched). False when
     // the request exceeds the reservation or the system refuses memory.
-    bool Commit(std::size_t bytes);
+    bool Commit(std::size_t bytes) { return bytes <= committed_ || Grow(bytes); }
+
+    // Test seam: while set, every commit that needs more memory fails as if the
+    // system had refused it.
+    static void SimulateCommitFailure(bool fail);
 
 private:
+    bool Grow(std::size_t bytes);
     void Release();
 
     std::byte* base_ = nullptr;
