@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv/core/ComponentSystem.h"
-#include "kv/core/World.h"
+#include "kv/ecs/ComponentSystem.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
 
 namespace {
