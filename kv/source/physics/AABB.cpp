@@ -1,6 +1,6 @@
 #include "kv/physics/AABB.h"
 
-#include "ComponentJson.h"
+#include "kv/ecs/ComponentJson.h"
 
 namespace KV::COMPONENT {
 

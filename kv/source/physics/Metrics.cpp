@@ -1,6 +1,6 @@
 #include "kv/physics/Metrics.h"
 
-#include "ComponentJson.h"
+#include "kv/ecs/ComponentJson.h"
 
 namespace KV::COMPONENT {
 

@@ -1,6 +1,6 @@
 #include "kv/physics/Transform.h"
 
-#include "ComponentJson.h"
+#include "kv/ecs/ComponentJson.h"
 
 namespace KV::COMPONENT {
 

@@ -249,6 +249,28 @@ TEST_F(SceneFiles, MissingOrBrokenFilesChangeNothing)
     EXPECT_EQ(entities->GetAllEntities().size(), 1u);
 }
 
+// Each failure names the file and what is wrong with it; no nesting depth
+// runs the parser out of stack.
+TEST_F(SceneFiles, FaultsAreReportedByFileName)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "tessaril_world_folder.scene";
+    std::filesystem::create_directories(folder);
+    const auto nested = Write("nested.scene", std::string(200 * 1024, '['));
+    const auto deepValue = Write("deep.scene", R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": )" +
+                                                   std::string(100 * 1024, '[') + std::string(100 * 1024, ']') + "}");
+    testing::internal::CaptureStdout();
+    world->LoadScene(folder.string());
+    world->LoadScene(nested.string());
+    world->LoadScene(deepValue.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(folder);
+    EXPECT_NE(out.find("Scene \"" + folder.string() + "\" is a folder, not a file; nothing was loaded\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Scene \"" + nested.string() + "\" is not valid JSON"), std::string::npos) << out;
+    EXPECT_EQ(entities->GetAllEntities().size(), 0u);
+}
+
 } // namespace
 
 namespace {
