@@ -15,4 +15,4 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # checked errors (thrown, caught by the readers) instead of aborts.
 add_library(tessaril_rapidjson INTERFACE)
 target_include_directories(tessaril_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIRS})
-target_compile_options(tessaril_rapidjson INTERFACE -include ${CMAKE_SOURCE_DIR}/cmake/tessaril_rapidjson.h)
+target_compile_options(tessaril_rapidjson INTERFACE -include ${PROJECT_SOURCE_DIR}/cmake/tessaril_rapidjson.h)

@@ -17,9 +17,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <iostream>
-#include <iterator>
 #include <utility>
 
 namespace KV {
@@ -28,6 +29,23 @@ using COMPONENT::Camera;
 using COMPONENT::WorldTransform;
 using COMPONENT::TAG::CurrentCamera;
 using COMPONENT::TAG::Disabled;
+
+namespace {
+
+// A viewport fraction in pixels. Fractions from a file or the editor may be
+// anything: the product is clamped to what an int holds (a NaN gives 0), so
+// the conversion is always defined; GL itself refuses what it cannot use.
+GLint ToPixels(float fraction, std::int32_t size)
+{
+    const double pixels = static_cast<double>(fraction) * static_cast<double>(size);
+    if (std::isnan(pixels))
+        return 0;
+    constexpr double lowest = static_cast<double>(std::numeric_limits<GLint>::min());
+    constexpr double highest = static_cast<double>(std::numeric_limits<GLint>::max());
+    return static_cast<GLint>(std::clamp(pixels, lowest, highest));
+}
+
+} // namespace
 
 void World::Draw()
 {
@@ -78,10 +96,10 @@ void World::Draw()
             continue;
         entityManager->AddComponent<CurrentCamera>(cameraEntities[i]);
 
-        const auto x = static_cast<GLint>(camera.Viewport.x * static_cast<float>(width));
-        const auto y = static_cast<GLint>(camera.Viewport.y * static_cast<float>(height));
-        const auto w = static_cast<GLsizei>(camera.Viewport.z * static_cast<float>(width));
-        const auto h = static_cast<GLsizei>(camera.Viewport.w * static_cast<float>(height));
+        const GLint x = ToPixels(camera.Viewport.x, width);
+        const GLint y = ToPixels(camera.Viewport.y, height);
+        const GLsizei w = ToPixels(camera.Viewport.z, width);
+        const GLsizei h = ToPixels(camera.Viewport.w, height);
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         if (camera.Clear)
