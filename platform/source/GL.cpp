@@ -69,6 +69,11 @@ bool InitGLEntryPoints()
     return false;
 }
 
+bool SetSwapInterval(int interval)
+{
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
 void SwapBuffers(WindowHandle handle)
 {
     if (NativeWindow* window = detail::LiveWindow(handle))

@@ -26,6 +26,10 @@ void DeleteGLContext(GLContextHandle context);
 // cannot be loaded.
 bool InitGLEntryPoints();
 
+// Asks for buffer swaps that wait for `interval` vertical blanks (1: one frame
+// per refresh). False, and nothing changed, where the driver does not offer it.
+bool SetSwapInterval(int interval);
+
 // Presents the window's back buffer.
 void SwapBuffers(WindowHandle window);
 
