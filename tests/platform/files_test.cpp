@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 

@@ -194,7 +194,7 @@ TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
     ASSERT_TRUE(eventkit::Push(eventkit::Motion(7, 8), id));
     ASSERT_TRUE(eventkit::Push(eventkit::Motion(9, 10), id));
     for (int pass = 0; pass < 3; ++pass) {
-        ASSERT_TRUE(PeekMessage(message));
+        ASSERT_TRUE(PeekMessage(message)) << "pass " << pass;
         DispatchMessage(message);
     }
     ASSERT_EQ(seen.size(), 3u);
