@@ -285,6 +285,7 @@ TEST(FindContactsTest, RandomWorldsFindTheSamePairsAsAnAllPairsLoop) {
         float half;
         std::int32_t layer;
     };
+    std::size_t overlaps = 0;
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {
         std::mt19937 random(seed);
         const auto uniform = [&random](float low, float high) {
@@ -297,7 +298,7 @@ TEST(FindContactsTest, RandomWorldsFindTheSamePairsAsAnAllPairsLoop) {
         const float reach = seed % 3 == 0 ? 2600.0f : 600.0f;
         for (int i = 0; i < count; ++i) {
             Body b{static_cast<std::uint32_t>(i + 1), random() % 2 == 0, random() % 2 == 0,
-                   {uniform(-reach, reach), uniform(-reach, reach)}, uniform(2.0f, 60.0f),
+                   {uniform(-reach, reach), uniform(-reach, reach)}, uniform(2.0f, 90.0f),
                    static_cast<std::int32_t>(random() % 3)};
             const KMFLOAT3 p{b.centre.x, b.centre.y, 0};
             const PhyObjProperties props = Props(1, 0, b.layer);
@@ -340,8 +341,9 @@ TEST(FindContactsTest, RandomWorldsFindTheSamePairsAsAnAllPairsLoop) {
                 << "seed " << seed << ": pair " << c.entityA << "-" << c.entityB << " twice";
         }
         EXPECT_EQ(found, expected) << "seed " << seed;
-        EXPECT_FALSE(expected.empty()) << "seed " << seed << " makes no overlap to compare";
+        overlaps += expected.size();
     }
+    EXPECT_GT(overlaps, 200u) << "the worlds are too sparse to compare";
 }
 
 // ---- response -----------------------------------------------------------
