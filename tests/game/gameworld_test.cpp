@@ -180,12 +180,30 @@ TEST(GameWorld, SplashLogoIsWholeAndCentred)
     }
     ASSERT_TRUE(result.drawn);
     ASSERT_GE(result.left, 0) << "nothing lit on the splash";
-    // Lit pixels stay off the frame's edges and sit around its centre.
-    EXPECT_GT(result.left, 0);
-    EXPECT_GT(result.bottom, 0);
-    EXPECT_LT(result.right, result.width - 1);
-    EXPECT_LT(result.top, result.height - 1);
-    EXPECT_NEAR((result.left + result.right) / 2.0, result.width / 2.0, result.width * 0.02);
+    SCOPED_TRACE("lit " + std::to_string(result.left) + ".." + std::to_string(result.right) + " x " +
+                 std::to_string(result.bottom) + ".." + std::to_string(result.top) + " of " +
+                 std::to_string(result.width) + " x " + std::to_string(result.height));
+    // The logo's quad is centred at its full size (1525 x 445 of a 1920 x 1080
+    // view): its lit pixels are where the picture's own lit pixels fall.
+    std::ifstream in(platform::ExecutableFolder() + "/" + platform::NativePath(GameWorld::kLogoTexture),
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto logo = KV::DecodeImage(bytes, error);
+    ASSERT_TRUE(logo && logo->format == KV::TexelFormat::Rgba8) << error;
+    int first = -1, last = -1;
+    for (int x = 0; x < static_cast<int>(logo->width); ++x)
+        for (int y = 0; y < static_cast<int>(logo->height); ++y)
+            if (logo->pixels[(static_cast<std::size_t>(y) * logo->width + x) * 4 + 3] > 128)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    const double scale = result.width / 1920.0;
+    const double quadLeft = result.width / 2.0 - 1525.0 * scale / 2.0;
+    EXPECT_NEAR(result.left, quadLeft + first * scale, 3.0);
+    EXPECT_NEAR(result.right, quadLeft + last * scale, 3.0);
     EXPECT_NEAR((result.bottom + result.top) / 2.0, result.height / 2.0, result.height * 0.02);
 }
 

@@ -53,8 +53,9 @@ void World::Draw()
         return;
     ++passDepth;
 
-    const std::int32_t width = glContext->GetClientWidth();
-    const std::int32_t height = glContext->GetClientHeight();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    glContext->FollowDrawableSize(width, height);
     glViewport(0, 0, width, height);
     glDepthMask(GL_FALSE);
     glDisable(GL_SCISSOR_TEST);
