@@ -1,6 +1,7 @@
 // An entity store with the engine's component types registered as their
 // systems register them, shared by the scene and prefab reader targets.
-// Diagnostic lines are dropped: the targets look for crashes, not messages.
+// Diagnostic lines are dropped (FuzzSetup.h): the targets look for crashes,
+// not messages.
 #pragma once
 
 #include <iostream>
@@ -26,6 +27,8 @@
 #include "kv/transform/Transform.h"
 #include "kv/transform/TransformTags.h"
 #include "kv/transform/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/Renderer.h"
 
 namespace fuzzing {
 
@@ -33,7 +36,6 @@ struct FuzzStore {
     // Small pools keep the "too many entities" paths within reach.
     FuzzStore() : manager(&events, 1u << 12)
     {
-        std::cout.rdbuf(nullptr);
         using namespace KV::COMPONENT;
         using KV::ComponentForm;
         manager.Initialize(nullptr, 4096);
@@ -66,6 +68,10 @@ struct FuzzStore {
         manager.RegisterComponent<AudioPlay>(ComponentForm::NotSaved);
         manager.RegisterComponent<AudioCurrentPlaying>(ComponentForm::NotSaved);
         manager.RegisterComponent<AudioLoaded>(ComponentForm::NotSaved);
+        // Drawing needs no GL here: without a context the renderer resolves no
+        // program, texture or mesh and only its read values matter.
+        manager.RegisterComponent<Camera>();
+        manager.RegisterComponent<Renderer>();
     }
 
     KV::EventManager events;

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the BMP reader: it must refuse or read, never read
 // past the input. An accepted image must describe exactly the bytes it holds.
+#include "FuzzSetup.h"
 #include "kv/render/ImageReaders.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the DDS reader: it must refuse or read, never read
 // past the input. Every level of an accepted image must lie inside its pixels.
+#include "FuzzSetup.h"
 #include "kv/render/ImageReaders.h"
 
 #include <cstddef>

@@ -1,6 +1,8 @@
-// Feeds arbitrary JSON to the readers of the transform and physics components:
+// Feeds arbitrary JSON to the readers of the transform, physics and drawing
+// components:
 // each must read what is well formed, keep its previous value for everything
 // else, and never throw or read out of bounds.
+#include "FuzzSetup.h"
 #include "kv/ecs/Json.h"
 #include "kv/physics/AABB.h"
 #include "kv/physics/BC.h"
@@ -9,6 +11,8 @@
 #include "kv/physics/Metrics.h"
 #include "kv/physics/PhyObjProperties.h"
 #include "kv/transform/Transform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/Renderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +34,7 @@ void Read(const KV::JsonValue& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     KV::JsonDocument document;
-    document.Parse(text.c_str(), text.size());
+    KV::ParseJson(document, text);
     if (document.HasParseError()) {
         return 0;
     }
@@ -41,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read<KV::COMPONENT::BC>(document);
     Read<KV::COMPONENT::LForce>(document);
     Read<KV::COMPONENT::ConstForce>(document);
+    Read<KV::COMPONENT::Camera>(document);
+    Read<KV::COMPONENT::Renderer>(document);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Any bytes as a prefab file, then every prefab it yields instantiated into an
 // emptied store: the prepared values must fit the pools they are copied into.
+#include "FuzzSetup.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>

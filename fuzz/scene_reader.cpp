@@ -1,6 +1,7 @@
 // Any bytes as a scene file: parsed as the world parses scenes, loaded into
 // an emptied store, then written back out and loaded once more, so that what
 // the reader accepts the writer can express.
+#include "FuzzSetup.h"
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static fuzzing::FuzzStore store;
     KV::JsonDocument document;
-    document.Parse(reinterpret_cast<const char*>(data), size);
+    KV::ParseJson(document, std::string_view(reinterpret_cast<const char*>(data), size));
     if (document.HasParseError())
         return 0;
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     store.manager.Clear();
     KV::JsonDocument saved;
-    saved.Parse(text.str().c_str());
+    KV::ParseJson(saved, text.str());
     if (saved.HasParseError())
         __builtin_trap(); // the writer produced something that is not JSON
     store.manager.Deserialize(saved);

@@ -2,6 +2,7 @@
 
 #include "game/GameWorld.h"
 
+#include "platform/Files.h"
 #include "platform/Window.h"
 
 #include <exception>
@@ -9,6 +10,10 @@
 
 int main()
 {
+    // Scenes, prefabs and art are found relative to the program's folder,
+    // whatever folder it was started from.
+    if (!platform::MakeProgramFolderCurrent())
+        std::cout << "Tessaril: cannot enter the program's folder; files are looked for in the current one" << std::endl;
     try
     {
         GameWorld game;

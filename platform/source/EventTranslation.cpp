@@ -183,6 +183,12 @@ void TranslateMotion(const SDL_Event& event, std::deque<Message>& out)
     if (!window)
         return;
     FollowCursor(window, event.motion.x, event.motion.y);
+    // At most one move waits, as on Windows: a move of the same window at the
+    // end of the queue is replaced by the newer one in its place, so nothing
+    // behind it waits longer and nothing is reordered.
+    const bool merge = !out.empty() && out.back().message == WM_MOUSEMOVE && out.back().window == window;
+    if (merge)
+        out.pop_back();
     Emit(out, window, WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(event.motion.x, event.motion.y), &event);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -61,6 +63,54 @@ bool IsDirectory(const std::string& path)
 {
     std::error_code error;
     return fs::is_directory(NativePath(path), error);
+}
+
+FileRead ReadFileText(const std::string& path, std::string& text)
+{
+    text.clear();
+    const std::string native = NativePath(path);
+    std::error_code error;
+    const fs::file_status status = fs::status(native, error);
+    if (status.type() == fs::file_type::not_found)
+        return FileRead::Missing;
+    if (status.type() == fs::file_type::directory)
+        return FileRead::Folder;
+    // Opening a folder "succeeds" on Linux and reading it fails, so the checks
+    // above come first; a stream that cannot open or read the rest says why.
+    std::ifstream in(native, std::ios::binary);
+    if (!in.is_open())
+        return FileRead::Unreadable;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        text.clear();
+        return FileRead::Unreadable;
+    }
+    return FileRead::Read;
+}
+
+const char* DescribeFileRead(FileRead result)
+{
+    switch (result) {
+    case FileRead::Read:
+        return "was read";
+    case FileRead::Missing:
+        return "does not exist";
+    case FileRead::Folder:
+        return "is a folder, not a file";
+    case FileRead::Unreadable:
+        break;
+    }
+    return "cannot be read";
+}
+
+bool MakeProgramFolderCurrent()
+{
+    const std::string folder = ExecutableFolder();
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    fs::current_path(folder, error);
+    return !error;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 
 #include <GL/glew.h>
+#include <SDL_syswm.h>
 
 #include <iostream>
 #include <string_view>
@@ -67,6 +68,34 @@ bool InitGLEntryPoints()
     std::cout << "Cannot load the OpenGL entry points: "
               << reinterpret_cast<const char*>(glewGetErrorString(result)) << std::endl;
     return false;
+}
+
+bool SetSwapInterval(int interval)
+{
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+bool GetDrawableSize(WindowHandle handle, int& width, int& height)
+{
+    width = height = 0;
+    NativeWindow* window = detail::LiveWindow(handle);
+    if (!window)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window->sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        // One round trip: what the X server holds now, not what was last asked.
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+    }
+    SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    return true;
 }
 
 void SwapBuffers(WindowHandle handle)

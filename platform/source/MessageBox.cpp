@@ -2,10 +2,19 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,12 +39,84 @@ void Print(const std::string& text, const std::string& caption)
     std::cout << caption << ": " << text << std::endl;
 }
 
+// True when the program is being asked to end: a quit (the last window closed,
+// SIGINT or SIGTERM, which SDL turns into one when events are pumped) or the
+// close button of a window. The events stay queued for the main loop.
+bool EndRequested()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return true;
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+    }
+    return false;
+}
+
+// A dialog shown on a thread of its own, so that the main thread can go on
+// watching for the end of the program while nobody answers it.
+struct Dialog {
+    std::string text;
+    std::string caption;
+    std::atomic<bool> done{false};
+    std::atomic<bool> shown{false};
+    std::atomic<pid_t> thread{0};
+};
+
+void RunDialog(const std::shared_ptr<Dialog>& dialog)
+{
+    dialog->thread = static_cast<pid_t>(syscall(SYS_gettid));
+    dialog->shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, dialog->caption.c_str(),
+                                             dialog->text.c_str(), nullptr) == 0;
+    dialog->done = true;
+}
+
+// The window system's dialog runs in a child process that SDL forks from the
+// dialog's thread: ending it lets that thread return.
+void EndDialogProcesses(pid_t thread)
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    pid_t child = 0;
+    while (children >> child)
+        kill(child, SIGTERM);
+}
+
 } // namespace
 
 void ShowMessageBox(const std::string& text, const std::string& caption)
 {
-    if (PrintsOnly() ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0)
+    // Once the program is asked to end, nobody should have to click first.
+    if (PrintsOnly() || EndRequested())
+        return Print(text, caption);
+
+    auto dialog = std::make_shared<Dialog>();
+    dialog->text = text;
+    dialog->caption = caption;
+    std::thread worker(RunDialog, dialog);
+    while (!dialog->done) {
+        if (EndRequested()) {
+            // The close or the signal stays queued: the main loop ends the
+            // program as it would without the dialog.
+            Print(text, caption);
+            if (const pid_t thread = dialog->thread)
+                EndDialogProcesses(thread);
+            for (int wait = 0; wait < 100 && !dialog->done; ++wait)
+                SDL_Delay(10);
+            if (dialog->done)
+                worker.join();
+            else
+                worker.detach(); // a dialog of this process itself: it goes when the process does
+            return;
+        }
+        SDL_Delay(15);
+    }
+    worker.join();
+    if (!dialog->shown)
         Print(text, caption);
 }
 

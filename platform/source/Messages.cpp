@@ -33,6 +33,23 @@ std::int64_t Deliver(const Message& message)
     return window->procedure(message.window, message.message, message.wParam, message.lParam);
 }
 
+// The next event, pumping the window system first. SDL ends each poll cycle
+// with a marker and reports "none" on reaching it, even when events were
+// queued behind it since: those are taken as well.
+bool NextEvent(SDL_Event& event)
+{
+    return SDL_PollEvent(&event) == 1 ||
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
+bool NextEventIsMotion()
+{
+    SDL_Event next;
+    return SDL_WasInit(SDL_INIT_EVENTS) &&
+           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_MOUSEMOTION;
+}
+
 } // namespace
 
 namespace detail {
@@ -49,13 +66,30 @@ bool PeekMessage(Message& message)
     // Read events only until one of them makes a message: the rest wait in
     // SDL's queue, so the pump never runs ahead of the program.
     SDL_Event event;
-    while (queue.empty() && SDL_WasInit(SDL_INIT_EVENTS) && SDL_PollEvent(&event) == 1)
+    while (queue.empty() && SDL_WasInit(SDL_INIT_EVENTS) && NextEvent(event))
+        detail::TranslateEvent(event, queue);
+    // Pointer motion right behind a waiting move merges into it before it is
+    // handed over: a burst of moves costs one pass, not one pass per event.
+    while (!queue.empty() && queue.back().message == WM_MOUSEMOVE && NextEventIsMotion() &&
+           NextEvent(event))
         detail::TranslateEvent(event, queue);
     if (queue.empty())
         return false;
     message = queue.front();
     queue.pop_front();
     return true;
+}
+
+void WaitForMessage(int milliseconds)
+{
+    if (!queue.empty() || milliseconds <= 0)
+        return;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Delay(static_cast<Uint32>(milliseconds));
+        return;
+    }
+    // A null event leaves what arrives in SDL's queue for PeekMessage.
+    SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 std::int64_t DispatchMessage(const Message& message)

@@ -12,8 +12,12 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,6 +108,105 @@ TEST(GameWorld, DrawsTheMainMenuUntilTheWindowCloses)
         EXPECT_NEAR(result.centre[channel], expected[channel], 12) << "channel " << channel;
 }
 
+// Reads the first frame the world draws (the splash) and closes nothing.
+struct SplashResult
+{
+    bool drawn = false;
+    int width = 0;
+    int height = 0;
+    int left = -1, right = -1, bottom = -1, top = -1; // lit pixels' bounding box
+};
+
+class SplashProbe : public KV::DrawableComponentSystem
+{
+public:
+    explicit SplashProbe(SplashResult* out) : result(out) {}
+    void OnUpdate() override {}
+    void OnRender() override {}
+    void OnPostRender() override
+    {
+        if (result->drawn)
+            return;
+        result->drawn = true;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        result->width = viewport[2];
+        result->height = viewport[3];
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (int y = 0; y < viewport[3]; ++y)
+            for (int x = 0; x < viewport[2]; ++x)
+            {
+                const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * viewport[2] + x) * 4];
+                if (p[0] + p[1] + p[2] < 96)
+                    continue;
+                result->left = result->left < 0 ? x : std::min(result->left, x);
+                result->right = std::max(result->right, x);
+                result->bottom = result->bottom < 0 ? y : std::min(result->bottom, y);
+                result->top = std::max(result->top, y);
+            }
+    }
+
+private:
+    SplashResult* result;
+};
+
+class SplashGame : public GameWorld
+{
+public:
+    explicit SplashGame(SplashResult* out) : result(out) {}
+    void Init() override
+    {
+        GetWorld().AddSystem<SplashProbe>(result);
+        GameWorld::Init();
+        // Closes the window a few passes later, ending Run.
+        GetWorld().AddSystem<FrameProbe>(&frames, GetWindow().GetHandle());
+    }
+
+private:
+    SplashResult* result;
+    FrameResult frames;
+};
+
+// The logo is drawn whole, centred, on its first frame.
+TEST(GameWorld, SplashLogoIsWholeAndCentred)
+{
+    SplashResult result;
+    {
+        SplashGame game(&result);
+        ASSERT_TRUE(game.HasContext());
+        game.Run();
+    }
+    ASSERT_TRUE(result.drawn);
+    ASSERT_GE(result.left, 0) << "nothing lit on the splash";
+    SCOPED_TRACE("lit " + std::to_string(result.left) + ".." + std::to_string(result.right) + " x " +
+                 std::to_string(result.bottom) + ".." + std::to_string(result.top) + " of " +
+                 std::to_string(result.width) + " x " + std::to_string(result.height));
+    // The logo's quad is centred at its full size (1525 x 445 of a 1920 x 1080
+    // view): its lit pixels are where the picture's own lit pixels fall.
+    std::ifstream in(platform::ExecutableFolder() + "/" + platform::NativePath(GameWorld::kLogoTexture),
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto logo = KV::DecodeImage(bytes, error);
+    ASSERT_TRUE(logo && logo->format == KV::TexelFormat::Rgba8) << error;
+    int first = -1, last = -1;
+    for (int x = 0; x < static_cast<int>(logo->width); ++x)
+        for (int y = 0; y < static_cast<int>(logo->height); ++y)
+            if (logo->pixels[(static_cast<std::size_t>(y) * logo->width + x) * 4 + 3] > 128)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    const double scale = result.width / 1920.0;
+    const double quadLeft = result.width / 2.0 - 1525.0 * scale / 2.0;
+    EXPECT_NEAR(result.left, quadLeft + first * scale, 3.0);
+    EXPECT_NEAR(result.right, quadLeft + last * scale, 3.0);
+    EXPECT_NEAR((result.bottom + result.top) / 2.0, result.height / 2.0, result.height * 0.02);
+}
+
 // The real program, started as players start it: it keeps running until the
 // window is closed (an interrupt closes it the same way) and exits with 0.
 TEST(GameWorld, ProgramExitsCleanlyWhenClosed)
@@ -126,6 +229,41 @@ TEST(GameWorld, ProgramExitsCleanlyWhenClosed)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Started from another folder (a shell anywhere, a desktop launcher), the
+// program still finds its scenes and art beside itself and reaches the main
+// menu: nothing it loads is reported missing.
+TEST(GameWorld, ProgramStartedFromAnotherFolderReachesTheMainMenu)
+{
+    const std::string program = platform::ExecutableFolder() + "/Tessaril";
+    char folderTemplate[] = "/tmp/tessaril_elsewhere_XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string log = folder + "/out.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (chdir(folder.c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
+            _exit(126);
+        execl(program.c_str(), "Tessaril", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended on its own";
+    kill(child, SIGINT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(log.c_str());
+    rmdir(folder.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(output.find("Scene \""), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot be opened"), std::string::npos) << output;
+    EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
 }
 
 } // namespace

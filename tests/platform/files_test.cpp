@@ -1,10 +1,16 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "platform/Time.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -100,4 +106,51 @@ TEST(MessageBox, PrintsCaptionAndTextInsteadOfBlocking)
     ::testing::internal::CaptureStdout();
     platform::ShowMessageBox("Error", "Failed to create Context!");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed to create Context!: Error\n");
+}
+
+// A dialog nobody answers must not keep the program alive: a quit (the window
+// system's, or SIGINT/SIGTERM, which SDL turns into one) or a close button
+// takes it down, prints its text and stays queued for the main loop.
+TEST(MessageBox, QuitOrCloseWhileADialogIsUpEndsTheWait)
+{
+    ASSERT_TRUE(platform::RegisterWindowClass("messagebox-test", &platform::DefWindowProc));
+    const platform::WindowHandle window =
+        platform::CreateWindow("messagebox-test", "Dialog", platform::WindowStyle::Framed, 64, 64);
+    ASSERT_NE(window, nullptr);
+    const Uint32 id = platform::GetNativeWindowId(window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    platform::SetMessageBoxPrintsOnly(false);
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = id;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (const SDL_Event& ending : {quit, close}) {
+        std::thread later([ending] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event copy = ending;
+            SDL_PushEvent(&copy);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        ::testing::internal::CaptureStdout();
+        platform::ShowMessageBox("Nobody answers", "Waiting");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        later.join();
+        EXPECT_LT(waited, std::chrono::seconds(20));
+        EXPECT_EQ(out, "Waiting: Nobody answers\n");
+        SDL_PumpEvents();
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, ending.type, ending.type), 1);
+
+        // With the end already asked for, the next dialog only prints.
+        ::testing::internal::CaptureStdout();
+        platform::ShowMessageBox("Too late", "Later");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Later: Too late\n");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    platform::SetMessageBoxPrintsOnly(true);
+    platform::DestroyWindow(window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

@@ -156,3 +156,50 @@ TEST(GameWindowHooks, FollowInjectedEventsOneMessagePerPass)
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 0u);
 }
+
+// A fast mouse does not make the game deaf: a burst of moves waits as one
+// move, so the click behind it reaches the window within two passes, and the
+// last position is the one the window sees.
+TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
+{
+    ResetInput();
+    KV::Window window;
+    window.AddMessageHook(&KV::MouseHook);
+    window.AddMessageHook(&Record);
+    eventkit::DrainUntilQuiet();
+    seen.clear();
+
+    const Uint32 id = GetNativeWindowId(window.GetHandle());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(eventkit::Push(eventkit::Motion(i % 300, 1 + i / 2), id));
+    ASSERT_TRUE(eventkit::Push(Button(true, SDL_BUTTON_LEFT, 199, 100), id));
+
+    Message message;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(PeekMessage(message));
+        DispatchMessage(message);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(seen[0].lParam, MakeLParam(199, 100));
+    EXPECT_EQ(seen[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(KV::GetMouseSnapshot().x, 199);
+    EXPECT_EQ(KV::GetMouseSnapshot().y, 100);
+    EXPECT_EQ(KV::GetMouseSnapshot().buttons, MK_LBUTTON);
+
+    // Moves on either side of the click stay on their side of it.
+    seen.clear();
+    ASSERT_TRUE(eventkit::Push(eventkit::Motion(5, 6), id));
+    ASSERT_TRUE(eventkit::Push(Button(false, SDL_BUTTON_LEFT, 5, 6), id));
+    ASSERT_TRUE(eventkit::Push(eventkit::Motion(7, 8), id));
+    ASSERT_TRUE(eventkit::Push(eventkit::Motion(9, 10), id));
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(PeekMessage(message)) << "pass " << pass;
+        DispatchMessage(message);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].lParam, MakeLParam(5, 6));
+    EXPECT_EQ(seen[1].message, WM_LBUTTONUP);
+    EXPECT_EQ(seen[2].lParam, MakeLParam(9, 10));
+    EXPECT_FALSE(PeekMessage(message));
+}

@@ -85,18 +85,39 @@ void GLContext::Clear(float red, float green, float blue)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// The drawable's size, not the window's: right after a resize is asked for
+// they differ, and the frame must fit what is really drawn into.
 std::int32_t GLContext::GetClientWidth() const
 {
-    platform::Rect client;
-    platform::GetClientRect(handle, client);
-    return client.Width();
+    int width = 0, height = 0;
+    platform::GetDrawableSize(handle, width, height);
+    return width;
 }
 
 std::int32_t GLContext::GetClientHeight() const
 {
-    platform::Rect client;
-    platform::GetClientRect(handle, client);
-    return client.Height();
+    int width = 0, height = 0;
+    platform::GetDrawableSize(handle, width, height);
+    return height;
+}
+
+void GLContext::FollowDrawableSize(std::int32_t& width, std::int32_t& height)
+{
+    int w = 0, h = 0;
+    platform::GetDrawableSize(handle, w, h);
+    width = w;
+    height = h;
+    if (!context || (w == drawnWidth && h == drawnHeight))
+        return;
+    drawnWidth = w;
+    drawnHeight = h;
+    // Drivers take a new drawable size when buffers are swapped: present one
+    // black frame of the new size before drawing the real one.
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    platform::SwapBuffers(handle);
 }
 
 void GLContext::CenterWindow(std::int32_t width, std::int32_t height)

@@ -19,10 +19,12 @@
 #include "kv/text/FontSystem.h"
 
 #include "platform/Files.h"
+#include "platform/GL.h"
 #include <GL/glew.h>
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace KV {
@@ -31,6 +33,10 @@ Game::Game() : world(&glContext)
 {
     glContext.SetHandle(window.GetHandle());
     glContext.Create();
+    // One frame per refresh where the driver offers it; the loop waits
+    // for the next step either way.
+    if (glContext.IsCreated())
+        platform::SetSwapInterval(1);
     LoadSettings();
     window.AddMessageHook(&MouseHook);
     window.AddMessageHook(&KeyboardHook);
@@ -113,8 +119,20 @@ bool Game::RunPass()
     PerformanceProfiler* profiler = PerformanceProfiler::Instance();
     profiler->BeginSample("KV::Game::Run");
 
+    // Nothing to answer and no step due: sleep until either, instead of
+    // drawing the same frame again.
     platform::Message message;
-    if (platform::PeekMessage(message))
+    bool hasMessage = platform::PeekMessage(message);
+    if (!hasMessage)
+    {
+        const double wait = GetTimeUntilNextStep();
+        if (wait > 0.0)
+        {
+            platform::WaitForMessage(static_cast<int>(std::ceil(wait * 1000.0)));
+            hasMessage = platform::PeekMessage(message);
+        }
+    }
+    if (hasMessage)
     {
         if (message.message == platform::WM_QUIT)
             return false;

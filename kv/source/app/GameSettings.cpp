@@ -1,5 +1,9 @@
 #include "kv/app/GameSettings.h"
 
+#include "kv/ecs/Json.h"
+
+#include "platform/Files.h"
+
 #include <rapidjson/document.h>
 
 #include <cstdio>
@@ -13,6 +17,15 @@ namespace KV {
 namespace {
 
 constexpr const char* kFileName = "config.ini";
+
+// The largest client size a window can take: larger ones make the window
+// system fail and overflow the frame's pixel sizes.
+constexpr int kMaxWindowSize = 16384;
+
+bool IsWindowSize(const rapidjson::Value& v)
+{
+    return v.IsInt() && v.GetInt() >= 1 && v.GetInt() <= kMaxWindowSize;
+}
 
 // A member of the settings object: its key and how to read it into the settings.
 struct SettingsMember
@@ -33,20 +46,20 @@ const SettingsMember kMembers[] = {
      "a boolean"},
     {"Window Width",
      [](const rapidjson::Value& v, GameSettings& s) {
-         if (!v.IsInt() || v.GetInt() <= 0)
+         if (!IsWindowSize(v))
              return false;
          s.windowWidth = v.GetInt();
          return true;
      },
-     "a positive integer"},
+     "an integer from 1 to 16384"},
     {"Window Height",
      [](const rapidjson::Value& v, GameSettings& s) {
-         if (!v.IsInt() || v.GetInt() <= 0)
+         if (!IsWindowSize(v))
              return false;
          s.windowHeight = v.GetInt();
          return true;
      },
-     "a positive integer"},
+     "an integer from 1 to 16384"},
 };
 
 } // namespace
@@ -67,7 +80,7 @@ GameSettings ParseGameSettings(std::string_view text)
 {
     GameSettings settings;
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    ParseJson(document, text);
     if (document.HasParseError() || !document.IsObject())
     {
         std::cout << kFileName << ": not a JSON object, using the default settings\n";
@@ -95,11 +108,16 @@ GameSettings LoadOrCreateGameSettings(const std::string& folder)
         path += '/';
     path += kFileName;
 
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-    {
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const platform::FileRead read = platform::ReadFileText(path, text);
+    if (read == platform::FileRead::Read)
         return ParseGameSettings(text);
+    if (read != platform::FileRead::Missing)
+    {
+        // Something is there: it is the player's, so it is left as it is.
+        std::cout << kFileName << ": " << path << ' ' << platform::DescribeFileRead(read)
+                  << ", using the default settings\n";
+        return GameSettings{};
     }
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -13,6 +13,11 @@
 
 #include <GL/glew.h>
 
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <iostream>
 #include <utility>
 
 namespace KV {
@@ -33,14 +38,32 @@ World* World::Current()
     return dynamic_cast<World*>(WorldCore::Current());
 }
 
+namespace {
+
+// A viewport fraction in pixels. Fractions from a file or the editor may be
+// anything: the product is clamped to what an int holds (a NaN gives 0), so
+// the conversion is always defined; GL itself refuses what it cannot use.
+GLint ToPixels(float fraction, std::int32_t size)
+{
+    const double pixels = static_cast<double>(fraction) * static_cast<double>(size);
+    if (std::isnan(pixels))
+        return 0;
+    constexpr double lowest = static_cast<double>(std::numeric_limits<GLint>::min());
+    constexpr double highest = static_cast<double>(std::numeric_limits<GLint>::max());
+    return static_cast<GLint>(std::clamp(pixels, lowest, highest));
+}
+
+} // namespace
+
 void World::Draw()
 {
     if (torndown || !glContext || !glContext->IsCreated())
         return;
     ++passDepth;
 
-    const std::int32_t width = glContext->GetClientWidth();
-    const std::int32_t height = glContext->GetClientHeight();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    glContext->FollowDrawableSize(width, height);
     glViewport(0, 0, width, height);
     glDepthMask(GL_FALSE);
     glDisable(GL_SCISSOR_TEST);
@@ -82,10 +105,10 @@ void World::Draw()
             continue;
         entityManager->AddComponent<CurrentCamera>(cameraEntities[i]);
 
-        const auto x = static_cast<GLint>(camera.Viewport.x * static_cast<float>(width));
-        const auto y = static_cast<GLint>(camera.Viewport.y * static_cast<float>(height));
-        const auto w = static_cast<GLsizei>(camera.Viewport.z * static_cast<float>(width));
-        const auto h = static_cast<GLsizei>(camera.Viewport.w * static_cast<float>(height));
+        const GLint x = ToPixels(camera.Viewport.x, width);
+        const GLint y = ToPixels(camera.Viewport.y, height);
+        const GLsizei w = ToPixels(camera.Viewport.z, width);
+        const GLsizei h = ToPixels(camera.Viewport.w, height);
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         if (camera.Clear)

@@ -1,5 +1,7 @@
 #include "kv/audio/AudioComponents.h"
 
+#include "kv/ecs/ComponentJson.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -7,12 +9,7 @@ namespace KV::COMPONENT {
 
 namespace {
 
-// A number a float cannot hold would become an infinity, which no scene file
-// can be written with afterwards.
-bool IsFloat(const JsonValue& value)
-{
-    return value.IsNumber() && std::isfinite(static_cast<float>(value.GetDouble()));
-}
+using ComponentJson::IsFloat;
 
 void Report(std::string_view type, const char* key, const char* problem)
 {

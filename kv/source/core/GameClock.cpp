@@ -51,6 +51,14 @@ void ResetFrameTimer()
     g_clock.stepCount = 0;
 }
 
+double GetTimeUntilNextStep()
+{
+    if (dynamic_cast<const SteadyTimeSource*>(&GetTimeSource()) == nullptr)
+        return 0.0;
+    const double pending = g_clock.accumulator + static_cast<double>(NowNanoseconds() - g_clock.lastTime) / 1e9;
+    return pending >= g_clock.fixedStep ? 0.0 : g_clock.fixedStep - pending;
+}
+
 double GetDeltaTime()
 {
     return g_clock.fixedStep * g_clock.timeScale;

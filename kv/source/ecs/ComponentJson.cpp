@@ -1,11 +1,16 @@
 #include "kv/ecs/ComponentJson.h"
 
-#include <cmath>
-#include <limits>
+#include "kv/core/BoundedCopy.h"
 
+#include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace KV::ComponentJson {
+
+bool IsFloat(const JsonValue& value) {
+    return value.IsNumber() && std::isfinite(static_cast<float>(value.GetDouble()));
+}
 
 void WriteFloat(PrettyWriter& writer, const char* key, float value) {
     writer.Key(key);
@@ -21,10 +26,17 @@ void WriteFloat3(PrettyWriter& writer, const char* key, const KMFLOAT3& value) {
     writer.EndArray();
 }
 
-MemberReader::MemberReader(const JsonValue& value_, std::string_view typeName_)
-    : value(value_), typeName(typeName_), isObject(value_.IsObject()) {}
+MemberReader::MemberReader(const JsonValue& value_, std::string_view typeName_, Absent absent_)
+    : value(&value_), typeName(typeName_), absent(absent_), isObject(value_.IsObject()) {}
+
+MemberReader::MemberReader(const JsonValue* value_, MemberReader* parent_, std::string prefix_)
+    : value(value_), typeName(parent_->typeName), absent(parent_->absent), parent(parent_),
+      prefix(std::move(prefix_)), isObject(value_ != nullptr && value_->IsObject()) {}
 
 MemberReader::~MemberReader() {
+    if (parent != nullptr) {
+        return; // reported through the parent
+    }
     if (!isObject) {
         std::cout << "Component \"" << typeName
                   << "\": its JSON value is not an object; keeping the previous values\n";
@@ -34,77 +46,82 @@ MemberReader::~MemberReader() {
     }
 }
 
+MemberReader MemberReader::Nested(const char* key) {
+    const JsonValue* member = Find(key);
+    if (member != nullptr && !member->IsObject()) {
+        Broken(key);
+        member = nullptr;
+    }
+    // An absent object leaves every member absent: reported (once, under the
+    // object's own name) only when absent members count as broken.
+    if (member == nullptr && isObject && absent == Absent::Broken && Find(key) == nullptr) {
+        Broken(key, false);
+    }
+    return MemberReader(member, this, std::string(key) + '.');
+}
+
 const JsonValue* MemberReader::Find(const char* key) {
     if (!isObject) {
         return nullptr;
     }
-    const auto member = value.FindMember(key);
-    return member == value.MemberEnd() ? nullptr : &member->value;
+    const auto member = value->FindMember(key);
+    return member == value->MemberEnd() ? nullptr : &member->value;
 }
 
-void MemberReader::Broken(const char* key) {
-    if (!isObject) {
+void MemberReader::Broken(const char* key, bool present) {
+    // Nothing to read in a value that is not an object (said once for the whole
+    // value) or in a nested object that is absent (said for the object).
+    if (!isObject || (!present && absent == Absent::Silent)) {
         return;
     }
-    if (!broken.empty()) {
-        broken += ", ";
+    std::string& list = parent != nullptr ? parent->broken : broken;
+    if (!list.empty()) {
+        list += ", ";
     }
-    broken += '"';
-    broken += key;
-    broken += '"';
+    list += '"';
+    list += prefix;
+    list += key;
+    list += '"';
 }
-
-namespace {
-
-// A number a float can hold: anything larger would become infinity, which the
-// writer cannot put back into JSON, so the scene could not be saved again.
-bool IsFloatNumber(const JsonValue& value) {
-    return value.IsNumber() && std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max();
-}
-
-} // namespace
 
 void MemberReader::Float(const char* key, float& out) {
-    const JsonValue* member = Find(key);
-    if (member == nullptr || !IsFloatNumber(*member)) {
-        return Broken(key);
+    if (const JsonValue* member = Member(key, IsFloat)) {
+        out = static_cast<float>(member->GetDouble());
     }
-    out = static_cast<float>(member->GetDouble());
 }
 
 void MemberReader::Float3(const char* key, KMFLOAT3& out) {
-    const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsArray() || member->Size() < 3 || !IsFloatNumber((*member)[0]) ||
-        !IsFloatNumber((*member)[1]) || !IsFloatNumber((*member)[2])) {
-        return Broken(key);
+    const JsonValue* member = Member(key, [](const JsonValue& v) {
+        return v.IsArray() && v.Size() >= 3 && IsFloat(v[0]) && IsFloat(v[1]) && IsFloat(v[2]);
+    });
+    if (member != nullptr) {
+        out = KMFLOAT3(static_cast<float>((*member)[0].GetDouble()), static_cast<float>((*member)[1].GetDouble()),
+                       static_cast<float>((*member)[2].GetDouble()));
     }
-    out = KMFLOAT3(static_cast<float>((*member)[0].GetDouble()),
-                   static_cast<float>((*member)[1].GetDouble()),
-                   static_cast<float>((*member)[2].GetDouble()));
 }
 
 void MemberReader::Int(const char* key, std::int32_t& out) {
-    const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsInt()) {
-        return Broken(key);
+    if (const JsonValue* member = Member(key, [](const JsonValue& v) { return v.IsInt(); })) {
+        out = member->GetInt();
     }
-    out = member->GetInt();
 }
 
 void MemberReader::Uint(const char* key, std::uint32_t& out) {
-    const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsUint()) {
-        return Broken(key);
+    if (const JsonValue* member = Member(key, [](const JsonValue& v) { return v.IsUint(); })) {
+        out = member->GetUint();
     }
-    out = member->GetUint();
 }
 
 void MemberReader::Bool(const char* key, bool& out) {
-    const JsonValue* member = Find(key);
-    if (member == nullptr || !member->IsBool()) {
-        return Broken(key);
+    if (const JsonValue* member = Member(key, [](const JsonValue& v) { return v.IsBool(); })) {
+        out = member->GetBool();
     }
-    out = member->GetBool();
+}
+
+void MemberReader::Text(const char* key, char* out, std::size_t size) {
+    if (const JsonValue* member = Member(key, [](const JsonValue& v) { return v.IsString(); })) {
+        CopyBounded(out, size, std::string_view(member->GetString(), member->GetStringLength()));
+    }
 }
 
 } // namespace KV::ComponentJson

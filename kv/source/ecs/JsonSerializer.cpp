@@ -21,7 +21,7 @@ JsonReader::JsonReader(const std::string& path)
         return;
     opened = true;
     rapidjson::IStreamWrapper stream(file);
-    document.ParseStream(stream);
+    ParseJsonStream(document, stream);
     if (document.HasParseError())
         document.SetNull();
 }

@@ -240,7 +240,7 @@ void PrefabManager::LoadPrefabsFrom(const std::string& folder)
 bool PrefabManager::LoadPrefab(const std::string& name, std::string_view text)
 {
     JsonDocument document;
-    document.Parse(text.data(), text.size());
+    ParseJson(document, text);
     if (document.HasParseError() || document.IsNull()) {
         std::cout << "Prefab \"" << name << "\" skipped: the file is not valid JSON\n";
         return false;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -155,6 +156,40 @@ bool HasRoomFor(const ComponentStore& store, const Signature& signature, std::ui
     return true;
 }
 
+// The numbers a value writes, in order: a non-finite number held by a
+// component is saved as its prototype's number at the same place.
+template <class Value>
+std::vector<double> NumbersOf(const Value& value)
+{
+    std::vector<double> numbers;
+    std::ostringstream discarded;
+    JsonOutputStream stream(discarded);
+    PrettyWriter writer(stream);
+    writer.SetFallbacks(nullptr, [](std::string_view) {});
+    writer.RecordNumbers(&numbers);
+    value.Serialize(writer);
+    return numbers;
+}
+
+// Writes the value with the prototype's numbers standing in for non-finite
+// ones, each reported with the owner, the type and the member.
+template <class Value>
+void WriteChecked(PrettyWriter& writer, const Value& value, const std::vector<double>& fallbacks,
+                  const std::string& owner, std::int32_t type)
+{
+    writer.SetFallbacks(&fallbacks, [&](std::string_view key) {
+        Report(owner + ", \"" + std::string(ComponentRegistry::NameAt(type)) + "\": member \"" + std::string(key) +
+               "\" is not a finite number; the prototype's value is written");
+    });
+    value.Serialize(writer);
+    writer.SetFallbacks(nullptr, nullptr);
+}
+
+std::string EntityName(Entity entity)
+{
+    return "entity " + std::to_string(entity.index) + "." + std::to_string(entity.generation);
+}
+
 } // namespace
 
 void EntityManager::Serialize(PrettyWriter& writer)
@@ -182,8 +217,11 @@ void EntityManager::Serialize(PrettyWriter& writer)
         WriteName(writer, type);
         writer.Key("Data");
         writer.StartArray();
+        const ISharedComponentData* prototype = ComponentRegistry::GetSharedPrototype(type);
+        const std::vector<double> fallbacks = prototype ? NumbersOf(*prototype) : std::vector<double>{};
+        std::size_t number = 0;
         for (const auto& instance : table->instances)
-            instance->Serialize(writer);
+            WriteChecked(writer, *instance, fallbacks, "shared instance " + std::to_string(number++), type);
         writer.EndArray();
         writer.EndObject();
     }
@@ -223,9 +261,13 @@ void EntityManager::Serialize(PrettyWriter& writer)
             } else {
                 writer.Key("Data");
                 writer.StartArray();
+                const void* prototype = ComponentRegistry::PrototypeBytes(type);
+                const std::vector<double> fallbacks =
+                    prototype ? NumbersOf(*ComponentRegistry::AsComponent(type, prototype)) : std::vector<double>{};
                 for (const Entity entity : entities) {
                     if (const void* slot = store_->GetComponentData(entity, type))
-                        ComponentRegistry::AsComponent(type, slot)->Serialize(writer);
+                        WriteChecked(writer, *ComponentRegistry::AsComponent(type, slot), fallbacks, EntityName(entity),
+                                     type);
                 }
                 writer.EndArray();
             }

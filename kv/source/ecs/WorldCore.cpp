@@ -188,17 +188,16 @@ void WorldCore::Release()
 
 void WorldCore::LoadScene(const std::string& path)
 {
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    if (!in)
+    std::string text;
+    const platform::FileRead read = platform::ReadFileText(path, text);
+    if (read != platform::FileRead::Read)
     {
-        std::cout << "Scene \"" << path << "\" cannot be opened; nothing was loaded\n";
+        std::cout << "Scene \"" << path << "\" " << platform::DescribeFileRead(read) << "; nothing was loaded\n";
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
 
     JsonDocument document;
-    document.Parse(text.c_str(), text.size());
+    ParseJson(document, text);
     if (!document.HasParseError() && document.IsNull())
     {
         std::cout << "Scene \"" << path << "\" holds no scene; nothing was loaded\n";

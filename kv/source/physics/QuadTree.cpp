@@ -100,21 +100,18 @@ void QuadTree::SetBounds(float x_, float y_, float width_, float height_) {
     height = height_;
 }
 
-void QuadTree::Remove(std::uint32_t entity) { RemoveFirst(entity); }
-
-bool QuadTree::RemoveFirst(std::uint32_t entity) {
+// The first item of the entity in this node goes and the search stops there;
+// otherwise every child is asked in turn (each may hold one of its items).
+void QuadTree::Remove(std::uint32_t entity) {
     const auto found = std::find_if(items.begin(), items.end(),
                                     [entity](const QuadTreeItem& item) { return item.entity == entity; });
     if (found != items.end()) {
         items.erase(found);
-        return true;
+        return;
     }
     for (QuadTree& child : children) {
-        if (child.RemoveFirst(entity)) {
-            return true;
-        }
+        child.Remove(entity);
     }
-    return false;
 }
 
 } // namespace KV

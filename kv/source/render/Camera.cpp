@@ -1,6 +1,6 @@
 #include "kv/render/Camera.h"
 
-#include "JsonRead.h"
+#include "kv/ecs/ComponentJson.h"
 
 #include <cstring>
 
@@ -73,26 +73,39 @@ void Camera::Serialize(PrettyWriter& writer) const {
 }
 
 void Camera::Deserialize(const JsonValue& value) {
-    constexpr const char* Name = "Camera";
-    const auto isString = [](const JsonValue& m) { return m.IsString(); };
-    const auto isObject = [](const JsonValue& m) { return m.IsObject(); };
-    if (const JsonValue* type = detail::Member(value, Name, "Type", isString))
-        Type = std::strcmp(type->GetString(), "Orthographic") == 0 ? Orthographic : Perspective;
-    Active = detail::ReadBool(value, Name, "Active", true);
-    Clear = detail::ReadBool(value, Name, "Clear", false);
+    // Members the file leaves out take the file's defaults; broken ones take
+    // them too, with one line for the whole camera.
+    Active = true;
+    Clear = false;
     Color = {0, 0, 0};
-    if (const JsonValue* color = detail::Member(value, Name, "Color", isObject))
-        Color = {detail::ReadFloat(*color, Name, "R", 0), detail::ReadFloat(*color, Name, "G", 0),
-                 detail::ReadFloat(*color, Name, "B", 0)};
-    ZNear = detail::ReadFloat(value, Name, "ZNear", 0.01f);
-    ZFar = detail::ReadFloat(value, Name, "ZFar", 1.0f);
-    FOV = detail::ReadFloat(value, Name, "FOV", 90.0f);
-    Width = detail::ReadFloat(value, Name, "Width", 1920.0f);
-    Height = detail::ReadFloat(value, Name, "Height", 1080.0f);
+    ZNear = 0.01f;
+    ZFar = 1.0f;
+    FOV = 90.0f;
+    Width = 1920.0f;
+    Height = 1080.0f;
     Viewport = {0, 0, 1, 1};
-    if (const JsonValue* viewport = detail::Member(value, Name, "Viewport", isObject))
-        Viewport = {detail::ReadFloat(*viewport, Name, "X", 0), detail::ReadFloat(*viewport, Name, "Y", 0),
-                    detail::ReadFloat(*viewport, Name, "Width", 1), detail::ReadFloat(*viewport, Name, "Height", 1)};
+
+    ComponentJson::MemberReader reader(value, "Camera", ComponentJson::Absent::Silent);
+    if (const JsonValue* type = reader.Member("Type", [](const JsonValue& m) { return m.IsString(); }))
+        Type = std::strcmp(type->GetString(), "Orthographic") == 0 ? Orthographic : Perspective;
+    reader.Bool("Active", Active);
+    reader.Bool("Clear", Clear);
+    {
+        ComponentJson::MemberReader color = reader.Nested("Color");
+        color.Float("R", Color.x);
+        color.Float("G", Color.y);
+        color.Float("B", Color.z);
+    }
+    reader.Float("ZNear", ZNear);
+    reader.Float("ZFar", ZFar);
+    reader.Float("FOV", FOV);
+    reader.Float("Width", Width);
+    reader.Float("Height", Height);
+    ComponentJson::MemberReader viewport = reader.Nested("Viewport");
+    viewport.Float("X", Viewport.x);
+    viewport.Float("Y", Viewport.y);
+    viewport.Float("Width", Viewport.z);
+    viewport.Float("Height", Viewport.w);
 }
 
 glm::mat4 Camera::GetViewMatrix() const {

@@ -1,10 +1,11 @@
 #include "kv/render/Renderer.h"
 
-#include "JsonRead.h"
+#include "kv/ecs/ComponentJson.h"
 
 #include "kv/render/ResourceManager.h"
 
 #include <cstring>
+#include <iostream>
 
 namespace KV::COMPONENT {
 
@@ -85,7 +86,7 @@ bool ReadValue(const JsonValue& json, ShaderValueBase& value) {
         if (!json.IsArray() || json.Size() < n)
             return false;
         for (rapidjson::SizeType i = 0; i < n; ++i)
-            if (!json[i].IsNumber())
+            if (!ComponentJson::IsFloat(json[i]))
                 return false;
         return true;
     };
@@ -106,7 +107,7 @@ bool ReadValue(const JsonValue& json, ShaderValueBase& value) {
         *value.As<std::uint32_t>() = static_cast<std::uint32_t>(json.GetInt());
         return true;
     case UniformType::Float:
-        if (!json.IsNumber())
+        if (!ComponentJson::IsFloat(json))
             return false;
         *value.As<float>() = json.GetFloat();
         return true;
@@ -261,22 +262,28 @@ void Renderer::Serialize(PrettyWriter& writer) const {
 }
 
 void Renderer::Deserialize(const JsonValue& value) {
-    constexpr const char* Name = "Renderer";
-    alpha = detail::ReadFloat(value, Name, "Alpha", 1.0f);
-    const JsonValue* mode = detail::Member(value, Name, "DrawMode", [](const JsonValue& m) { return m.IsUint(); });
-    drawMode = mode ? static_cast<std::int32_t>(mode->GetUint()) : Triangles;
-    detail::ReadText(value, Name, "VertexShader", vertexShader, TextSize, "");
-    detail::ReadText(value, Name, "FragmentShader", fragmentShader, TextSize, "");
-    detail::ReadText(value, Name, "Mesh", mesh, TextSize, "");
-    detail::ReadText(value, Name, "Texture", texture, TextSize, "");
-    enabled = detail::ReadBool(value, Name, "Enabled", true);
+    // Members the file leaves out take the file's defaults; broken ones take
+    // them too, with one line for the whole renderer.
+    alpha = 1.0f;
+    drawMode = Triangles;
+    vertexShader[0] = fragmentShader[0] = mesh[0] = texture[0] = '\0';
+    enabled = true;
+    ComponentJson::MemberReader reader(value, "Renderer", ComponentJson::Absent::Silent);
+    reader.Float("Alpha", alpha);
+    if (const JsonValue* mode = reader.Member("DrawMode", [](const JsonValue& m) { return m.IsUint(); }))
+        drawMode = static_cast<std::int32_t>(mode->GetUint());
+    reader.Text("VertexShader", vertexShader, TextSize);
+    reader.Text("FragmentShader", fragmentShader, TextSize);
+    reader.Text("Mesh", mesh, TextSize);
+    reader.Text("Texture", texture, TextSize);
+    reader.Bool("Enabled", enabled);
 
     dirty = true;
     UniformSetRegistry::Instance().Remove(uniformSetId);
     uniformSetId = 0;
     ResetUniforms();
 
-    const JsonValue* uniforms = detail::Member(value, Name, "Uniforms", [](const JsonValue& m) { return m.IsArray(); });
+    const JsonValue* uniforms = reader.Member("Uniforms", [](const JsonValue& m) { return m.IsArray(); });
     if (!uniforms)
         return;
     for (const auto& [name, stored] : GetUniforms()) {

@@ -26,7 +26,8 @@ Texture* TextureCache::GetOrLoad(const std::string& name) {
     const std::string path = ResolveResourcePath(basePath, name);
     const auto file = ReadWholeFile(path);
     if (!file) {
-        std::cout << "Texture \"" << name << "\" cannot be opened (" << path << ")\n";
+        if (reported.insert(name).second)
+            std::cout << "Texture \"" << name << "\" cannot be opened (" << path << ")\n";
         return nullptr;
     }
 
@@ -40,7 +41,8 @@ Texture* TextureCache::GetOrLoad(const std::string& name) {
     else
         image = DecodeImage(*file, error);
     if (!image) {
-        std::cout << "Texture \"" << name << "\" not loaded: " << error << '\n';
+        if (reported.insert(name).second)
+            std::cout << "Texture \"" << name << "\" not loaded: " << error << '\n';
         return nullptr;
     }
 
@@ -51,6 +53,7 @@ Texture* TextureCache::GetOrLoad(const std::string& name) {
 
 void TextureCache::Clear() {
     entries.clear();
+    reported.clear();
 }
 
 } // namespace KV

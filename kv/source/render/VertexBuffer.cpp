@@ -48,10 +48,13 @@ bool VertexBuffer::Create(const VertexLayout& layout, const std::vector<float>& 
         if (format.components == 0)
             continue; // carries no data but keeps its location
         const auto pointer = reinterpret_cast<const void*>(offset);
-        if (format.isDouble)
+        // Double attributes stay double only where GL 4.1 provides the entry
+        // point; a 3.3 context converts them to float attributes instead.
+        if (format.isDouble && glVertexAttribLPointer != nullptr)
             glVertexAttribLPointer(location, format.components, GL_DOUBLE, static_cast<GLsizei>(stride), pointer);
         else
-            glVertexAttribPointer(location, format.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), pointer);
+            glVertexAttribPointer(location, format.components, format.isDouble ? GL_DOUBLE : GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(stride), pointer);
         offset += format.bytes;
     }
     glBindVertexArray(0);

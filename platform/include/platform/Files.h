@@ -30,4 +30,23 @@ bool FileExists(const std::string& path);
 // True if the path names a folder.
 bool IsDirectory(const std::string& path);
 
+// What became of reading a whole file.
+enum class FileRead {
+    Read,       // the text holds every byte of the file
+    Missing,    // nothing exists at the path
+    Folder,     // the path names a folder
+    Unreadable, // it exists but cannot be opened or read (permissions, I/O)
+};
+
+// Reads the whole file into `text` (left empty unless the result is Read).
+FileRead ReadFileText(const std::string& path, std::string& text);
+
+// A few words for a failed read, e.g. "is a folder", for diagnostic lines.
+const char* DescribeFileRead(FileRead result);
+
+// Makes the running program's folder the working directory, as a desktop
+// launcher does, so that paths relative to the program work from any shell
+// folder. False (the directory unchanged) when the folder cannot be entered.
+bool MakeProgramFolderCurrent();
+
 } // namespace platform

@@ -26,6 +26,17 @@ void DeleteGLContext(GLContextHandle context);
 // cannot be loaded.
 bool InitGLEntryPoints();
 
+// Asks for buffer swaps that wait for `interval` vertical blanks (1: one frame
+// per refresh). False, and nothing changed, where the driver does not offer it.
+bool SetSwapInterval(int interval);
+
+// The size in pixels of what GL draws into for the window right now: the
+// window system's own size of it. Just after a resize is asked for (full
+// screen), the window's client size already says the new size while the
+// drawing still goes to the old one until the window manager has applied it.
+// False (and 0 x 0) for a dead handle.
+bool GetDrawableSize(WindowHandle window, int& width, int& height);
+
 // Presents the window's back buffer.
 void SwapBuffers(WindowHandle window);
 

@@ -9,6 +9,11 @@
 //  - after SetMessageBoxPrintsOnly(true),
 //  - when no display is usable (no DISPLAY nor WAYLAND_DISPLAY, or the dialog
 //    cannot be shown).
+//  - when the program is already being asked to end.
+//
+// While the dialog is up the program still ends as it would without it: the
+// close button of a window, SIGINT and SIGTERM take the dialog down (its text
+// is printed instead) and stay queued for the main loop.
 
 #include <string>
 

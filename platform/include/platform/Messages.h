@@ -9,7 +9,8 @@
 //    always, WM_SYSKEYDOWN / WM_SYSKEYUP instead; held keys repeat WM_KEYDOWN
 //    with the previous-state bit set;
 //  - typed text: one WM_CHAR per character (WM_SYSCHAR while Alt is held);
-//  - mouse: WM_MOUSEMOVE, button down/up with the MK_ masks of the buttons held
+//  - mouse: WM_MOUSEMOVE (at most one waits: a newer move of the same window
+//    replaces a move at the end of the queue, in its place), button down/up with the MK_ masks of the buttons held
 //    after the change plus Shift and Ctrl, WM_MOUSEWHEEL / WM_MOUSEHWHEEL with
 //    +-120 per notch (positive away from the user / to the right),
 //    WM_MOUSELEAVE when the pointer leaves the window;
@@ -48,6 +49,10 @@ struct Message {
 // Removes the next message from the queue into `message` and returns true, or
 // returns false at once when there is none.
 bool PeekMessage(Message& message);
+
+// Waits until a message can be had or the time is up, whichever comes first,
+// and takes nothing from the queue. Returns at once when a message is waiting.
+void WaitForMessage(int milliseconds);
 
 // Calls the procedure of the message's window with it and returns its result;
 // 0 when the window is gone (and for WM_QUIT, which has no window).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"missing_height", R"({"Fullscreen": true, "Window Width": 800})", true, 800, 720},
         SettingsCase{"wrong_types", R"({"Fullscreen": "yes", "Window Width": 800.5, "Window Height": "600"})", false, 1280, 720},
         SettingsCase{"non_positive_size", R"({"Window Width": 0, "Window Height": -5})", false, 1280, 720},
+        SettingsCase{"largest_size", R"({"Window Width": 16384, "Window Height": 1})", false, 16384, 1},
+        SettingsCase{"beyond_any_window", R"({"Window Width": 16385, "Window Height": 65535})", false, 1280, 720},
+        SettingsCase{"int_limits", R"({"Window Width": 2147483647, "Window Height": -2147483648})", false, 1280, 720},
+        SettingsCase{"beyond_int", R"({"Window Width": 4294967296, "Window Height": 100000})", false, 1280, 720},
         SettingsCase{"not_json", "Fullscreen=true", false, 1280, 720},
         SettingsCase{"not_an_object", "[true, 800, 600]", false, 1280, 720},
         SettingsCase{"empty", "", false, 1280, 720}),
@@ -65,6 +72,31 @@ protected:
 
     std::filesystem::path folder;
 };
+
+TEST(ParseSettingsText, OutOfRangeSizeIsReportedLikeOtherBadMembers)
+{
+    testing::internal::CaptureStdout();
+    const KV::GameSettings s = KV::ParseGameSettings(R"({"Fullscreen": false, "Window Width": 40000, "Window Height": 600})");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(s.windowHeight, 600);
+    EXPECT_EQ(out, "config.ini: \"Window Width\" is not an integer from 1 to 16384, using its default\n");
+}
+
+// Any nesting depth gives the defaults and one line, never a crash.
+TEST(ParseSettingsText, DeeplyNestedTextGivesTheDefaults)
+{
+    for (const std::string& text : {std::string(200 * 1024, '['),
+                                    std::string(100 * 1024, '[') + std::string(100 * 1024, ']'),
+                                    "{\"Window Width\": " + std::string(100 * 1024, '[')}) {
+        testing::internal::CaptureStdout();
+        const KV::GameSettings s = KV::ParseGameSettings(text);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s.windowWidth, 1280);
+        EXPECT_EQ(s.windowHeight, 720);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
 
 TEST_F(SettingsFile, MissingFileIsWrittenByteForByte)
 {
@@ -103,6 +135,53 @@ TEST_F(SettingsFile, NameDifferingOnlyInCaseIsNotTheSettingsFile)
     EXPECT_EQ(s.windowWidth, 1280);
     EXPECT_TRUE(std::filesystem::exists(folder / "config.ini"));
     EXPECT_EQ(ReadFile(folder / "Config.ini"), "{\"Window Width\": 640}");
+}
+
+// Something named config.ini that cannot be read is the player's: it is
+// reported by name and left exactly as it is.
+TEST_F(SettingsFile, UnreadableFileIsReportedAndKept)
+{
+    const std::filesystem::path path = folder / "config.ini";
+    const std::string text = "{\"Window Width\": 640}";
+    std::ofstream(path, std::ios::binary) << text;
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (access(path.c_str(), R_OK) == 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        GTEST_SKIP() << "this user reads files whatever their permissions";
+    }
+    testing::internal::CaptureStdout();
+    const KV::GameSettings s = KV::LoadOrCreateGameSettings(folder.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(out, "config.ini: " + (folder / "config.ini").string() + " cannot be read, using the default settings\n");
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+// A symbolic link to itself exists but opens as nothing (root included).
+TEST_F(SettingsFile, LinkThatCannotBeOpenedIsReportedAndKept)
+{
+    const std::filesystem::path path = folder / "config.ini";
+    std::filesystem::create_symlink("config.ini", path);
+    testing::internal::CaptureStdout();
+    const KV::GameSettings s = KV::LoadOrCreateGameSettings(folder.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(out, "config.ini: " + path.string() + " cannot be read, using the default settings\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path), "config.ini");
+}
+
+TEST_F(SettingsFile, FolderNamedConfigIsReportedAndKept)
+{
+    const std::filesystem::path path = folder / "config.ini";
+    std::filesystem::create_directory(path);
+    testing::internal::CaptureStdout();
+    const KV::GameSettings s = KV::LoadOrCreateGameSettings(folder.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(out, "config.ini: " + path.string() + " is a folder, not a file, using the default settings\n");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 } // namespace

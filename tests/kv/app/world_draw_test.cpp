@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -158,6 +161,19 @@ TEST_F(WorldDraw, ViewportAndScissorFollowTheCamerasFractions)
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
+// Fractions whose pixels overflow an int are clamped, not cast out of range.
+TEST_F(WorldDraw, ViewportFractionsBeyondAnIntAreClamped)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    AddCamera(0, true, {1e30f, -1e30f, inf, std::numeric_limits<float>::quiet_NaN()});
+    world->Draw();
+    ASSERT_EQ(records.size(), 2u);
+    // A cast out of range gives INT_MIN on this machine: clamped it is the
+    // largest int (GL may clamp the viewport further, the scissor keeps it).
+    EXPECT_EQ(records[0].scissor[0], std::numeric_limits<GLint>::max());
+    EXPECT_EQ(records[0].scissor[3], 0);
+}
+
 TEST_F(WorldDraw, ClearingCameraFillsOnlyItsRectangle)
 {
     Camera camera;
@@ -247,6 +263,66 @@ TEST_F(SceneFiles, MissingOrBrokenFilesChangeNothing)
     world->LoadScene(Write("broken.scene", "{\"Archetypes\": [").string());
     world->LoadScene(Write("null.scene", "null").string());
     EXPECT_EQ(entities->GetAllEntities().size(), 1u);
+}
+
+// A value no JSON can hold (set in the editor, grown in the physics) is saved
+// as the prototype's, with a line naming entity, type and member: the scene
+// loads back.
+TEST_F(SceneFiles, NonFiniteValuesSaveAsThePrototypesAndLoadBack)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Entity held = entities->CreateEntity(Transform({inf, 2.0f, -inf}, {0.0f, nan, 0.0f}, {3.0f, nan, 1.0f}));
+
+    std::ostringstream text;
+    testing::internal::CaptureStdout();
+    {
+        JsonOutputStream stream(text);
+        PrettyWriter writer(stream);
+        entities->Serialize(writer);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("entity " + std::to_string(held.index) + "." + std::to_string(held.generation) +
+                       ", \"struct KV::COMPONENT::Transform\": member \"position\" is not a finite number"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("member \"rotation\""), std::string::npos) << out;
+    EXPECT_NE(out.find("member \"scale\""), std::string::npos) << out;
+
+    JsonDocument check;
+    ParseJson(check, text.str());
+    ASSERT_FALSE(check.HasParseError()) << text.str();
+
+    entities->Clear();
+    world->LoadScene(Write("nonfinite.scene", text.str()).string());
+    const std::vector<Entity> all = entities->GetAllEntities();
+    ASSERT_EQ(all.size(), 1u);
+    const Transform& loaded = entities->GetComponent<Transform>(all[0]);
+    EXPECT_EQ(loaded.position, (KMFLOAT3{0.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(loaded.rotation, (KMFLOAT3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(loaded.scale, (KMFLOAT3{3.0f, 1.0f, 1.0f}));
+}
+
+// Each failure names the file and what is wrong with it; no nesting depth
+// runs the parser out of stack.
+TEST_F(SceneFiles, FaultsAreReportedByFileName)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "tessaril_world_folder.scene";
+    std::filesystem::create_directories(folder);
+    const auto nested = Write("nested.scene", std::string(200 * 1024, '['));
+    const auto deepValue = Write("deep.scene", R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": )" +
+                                                   std::string(100 * 1024, '[') + std::string(100 * 1024, ']') + "}");
+    testing::internal::CaptureStdout();
+    world->LoadScene(folder.string());
+    world->LoadScene(nested.string());
+    world->LoadScene(deepValue.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(folder);
+    EXPECT_NE(out.find("Scene \"" + folder.string() + "\" is a folder, not a file; nothing was loaded\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Scene \"" + nested.string() + "\" is not valid JSON"), std::string::npos) << out;
+    EXPECT_EQ(entities->GetAllEntities().size(), 0u);
 }
 
 } // namespace

@@ -67,6 +67,23 @@ TEST_F(GameClockTest, TimeScaleScalesOnlyTheDelta)
     EXPECT_DOUBLE_EQ(KV::GetDeltaTime(), 0.5 / 60.0);
 }
 
+// The loop sleeps only for real time: under a hand-stepped source there is
+// never anything to wait for; under the steady clock, at most one step.
+TEST_F(GameClockTest, NothingToWaitForUnderAHandSteppedSource)
+{
+    time.Advance(5 * Millisecond);
+    KV::UpdateFrameTimer();
+    EXPECT_EQ(KV::GetTimeUntilNextStep(), 0.0);
+}
+
+TEST(GameClockRealTime, WaitIsWhatIsLeftOfTheStep)
+{
+    KV::ResetFrameTimer();
+    const double wait = KV::GetTimeUntilNextStep();
+    EXPECT_GT(wait, 0.0);
+    EXPECT_LE(wait, KV::GetFixedTimeStep());
+}
+
 TEST(TimeSource, SteadyClockByDefaultAndRestoredAfterAScope)
 {
     const std::int64_t before = KV::NowNanoseconds();

@@ -223,6 +223,25 @@ TEST_F(PrefabFiles, MalformedDocumentsAreRejectedWithALine)
     EXPECT_EQ(IndexOf("Broken"), -1);
 }
 
+// No nesting depth runs the parser out of stack, from a file or from text.
+TEST_F(PrefabFiles, DeeplyNestedFilesAreRejectedWithALine)
+{
+    const std::string nested(200 * 1024, '[');
+    const std::string deepValue = R"({"Prefab": )" + std::string(100 * 1024, '[') + std::string(100 * 1024, ']') + "}";
+    Write("Nested.prefab", nested);
+    Write("Deep.prefab", deepValue);
+    const std::string printed = Load();
+    EXPECT_NE(printed.find("Prefab \"Nested\" skipped"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Prefab \"Deep\" skipped"), std::string::npos) << printed;
+    for (const std::string& text : {nested, deepValue}) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(prefabs.LoadPrefab("Text", text));
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    }
+    EXPECT_EQ(prefabs.PrefabCount(), 0u);
+}
+
 TEST_F(PrefabFiles, InstantiationCopiesEveryEntityWithItsValues)
 {
     ASSERT_TRUE(prefabs.LoadPrefab("Squad", PlacePrefab(10, 3)));

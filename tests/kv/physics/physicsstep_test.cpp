@@ -1,8 +1,10 @@
 #include "kv/physics/PhysicsStep.h"
+#include "kv/physics/CollisionTests.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -250,7 +252,7 @@ TEST(FindContactsTest, StaticsLayersAndDoubleMembership) {
     EXPECT_EQ(contacts[0].entityB, 2u);
 }
 
-TEST(FindContactsTest, ManyBodiesAcrossTheTreeFindTheSamePairsAsBruteForce) {
+TEST(FindContactsTest, ManyBodiesAcrossTheTreeGiveEachPairOnce) {
     World w;
     std::uint32_t slot = 1;
     for (int i = 0; i < 40; ++i) {
@@ -270,6 +272,78 @@ TEST(FindContactsTest, ManyBodiesAcrossTheTreeFindTheSamePairsAsBruteForce) {
     std::size_t ownCircle = 0;
     for (std::uint32_t s = 1; s < slot; s += 3) ownCircle += seen.count({s, s + 1});
     EXPECT_EQ(ownCircle, 40u);
+}
+
+// The tree finds exactly the pairs a plain all-pairs loop finds: at least one
+// mover, different slots, layers that meet, shapes that overlap.
+TEST(FindContactsTest, RandomWorldsFindTheSamePairsAsAnAllPairsLoop) {
+    struct Body {
+        std::uint32_t slot;
+        bool mover;
+        bool circle;
+        glm::vec2 centre;
+        float half;
+        std::int32_t layer;
+    };
+    std::size_t overlaps = 0;
+    for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+        std::mt19937 random(seed);
+        const auto uniform = [&random](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        World w;
+        std::vector<Body> all;
+        const int count = 20 + static_cast<int>(seed) * 8;
+        // Crowded worlds split the tree deeply; wide ones reach past its bounds.
+        const float reach = seed % 3 == 0 ? 2600.0f : 600.0f;
+        for (int i = 0; i < count; ++i) {
+            Body b{static_cast<std::uint32_t>(i + 1), random() % 2 == 0, random() % 2 == 0,
+                   {uniform(-reach, reach), uniform(-reach, reach)}, uniform(2.0f, 90.0f),
+                   static_cast<std::int32_t>(random() % 3)};
+            const KMFLOAT3 p{b.centre.x, b.centre.y, 0};
+            const PhyObjProperties props = Props(1, 0, b.layer);
+            if (b.mover && b.circle) w.CircleMover(Id(b.slot), p, {0, 0, 0}, b.half, props);
+            if (b.mover && !b.circle) w.BoxMover(Id(b.slot), p, {0, 0, 0}, b.half, props);
+            if (!b.mover && b.circle) w.CircleStatic(Id(b.slot), p, b.half, props);
+            if (!b.mover && !b.circle) w.BoxStatic(Id(b.slot), p, b.half, props);
+            all.push_back(b);
+        }
+
+        std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Body& a = all[i];
+                const Body& b = all[j];
+                if (!a.mover && !b.mover) continue;
+                if (a.layer != 0 && b.layer != 0 && a.layer != b.layer) continue;
+                glm::vec3 normal;
+                float depth = 0;
+                bool hit = false;
+                const glm::vec2 ha(a.half), hb(b.half);
+                if (!a.circle && !b.circle) {
+                    hit = KV::BoxVsBox(a.centre, ha, b.centre, hb, normal, depth);
+                } else if (a.circle && b.circle) {
+                    hit = KV::CircleVsCircle(glm::vec3(a.centre, 0), a.half, glm::vec3(b.centre, 0), b.half, normal,
+                                             depth);
+                } else {
+                    const Body& box = a.circle ? b : a;
+                    const Body& circle = a.circle ? a : b;
+                    hit = KV::CircleVsAABB(glm::vec3(circle.centre, 0), circle.half, box.centre - glm::vec2(box.half),
+                                           box.centre + glm::vec2(box.half), normal, depth);
+                }
+                if (hit) expected.insert({a.slot, b.slot});
+            }
+        }
+
+        std::set<std::pair<std::uint32_t, std::uint32_t>> found;
+        for (const auto& c : w.Contacts()) {
+            EXPECT_TRUE(found.insert({std::min(c.entityA, c.entityB), std::max(c.entityA, c.entityB)}).second)
+                << "seed " << seed << ": pair " << c.entityA << "-" << c.entityB << " twice";
+        }
+        EXPECT_EQ(found, expected) << "seed " << seed;
+        overlaps += expected.size();
+    }
+    EXPECT_GT(overlaps, 200u) << "the worlds are too sparse to compare";
 }
 
 // ---- response -----------------------------------------------------------

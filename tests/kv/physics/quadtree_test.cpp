@@ -183,4 +183,19 @@ TEST(QuadTreeTest, RemoveTakesTheFirstMatchKeepingOrder) {
     EXPECT_EQ(root.Items().size(), 3u);
 }
 
+// Not found in a node, the request goes to each of its four children: a body
+// with items in two quadrants leaves both.
+TEST(QuadTreeTest, RemoveAsksEveryChildWhenTheNodeHoldsNone) {
+    QuadTree root;
+    root.Split();
+    InsertAt(root, 7, Around(-1000, 1000));
+    InsertAt(root, 8, Around(-1000, 1000));
+    InsertAt(root, 7, Around(1000, -1000));
+    InsertAt(root, 7, Around(1000, -1000));
+    ASSERT_TRUE(root.Items().empty());
+    root.Remove(7);
+    EXPECT_EQ(Entities(root.Children()[0].Items()), (std::vector<std::uint32_t>{8}));
+    EXPECT_EQ(Entities(root.Children()[3].Items()), (std::vector<std::uint32_t>{7}));
+}
+
 } // namespace

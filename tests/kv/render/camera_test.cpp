@@ -96,6 +96,24 @@ TEST(Camera, MissingMembersOfColorAndViewport) {
     EXPECT_EQ(camera.Width, 1920.0f); // wrong kind: reported, default used
 }
 
+// A number no float can hold is broken like a string would be: all of them on
+// one line, each member taking its default, so the camera saves as valid JSON.
+TEST(Camera, NumbersBeyondAFloatAreBrokenOnOneLine) {
+    testing::internal::CaptureStdout();
+    const Camera camera =
+        Read(R"({"ZNear": 1e100, "FOV": -1e39, "Color": {"R": 1e300, "G": 0.5}, "Viewport": {"Width": 4e38}})");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FLOAT_EQ(camera.ZNear, 0.01f);
+    EXPECT_EQ(camera.FOV, 90.0f);
+    EXPECT_EQ(camera.Color, (KMFLOAT3{0, 0.5f, 0}));
+    EXPECT_EQ(camera.Viewport, (KMFLOAT4{0, 0, 1, 1}));
+    EXPECT_EQ(out, "Component \"Camera\": member(s) \"Color.R\", \"ZNear\", \"FOV\", \"Viewport.Width\" missing or "
+                   "malformed; keeping their previous values\n");
+    JsonDocument again;
+    again.Parse(Write(camera).c_str());
+    EXPECT_FALSE(again.HasParseError());
+}
+
 TEST(Camera, CopiesCarryTheMatrices) {
     Camera a = FullHdCamera();
     CameraSystem::UpdateMatrices(a, At(3, 4));

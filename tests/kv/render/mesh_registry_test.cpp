@@ -91,3 +91,18 @@ TEST_F(MeshRegistryTest, DeleteAndClearReleaseTheObjects) {
     meshes.CreateSpriteQuad("Sprite", 0.5f, 0.5f);
     EXPECT_NE(meshes.GetVao("Sprite"), 0u);
 }
+
+// Layout code 1 (double) without the GL 4.1 entry point, as a 3.3 context may
+// be: the buffer is still made, its doubles read as a float attribute.
+TEST_F(MeshRegistryTest, DoubleAttributeWithoutTheGL41EntryPointTakesThe33Path) {
+    const PFNGLVERTEXATTRIBLPOINTERPROC saved = glVertexAttribLPointer;
+    glVertexAttribLPointer = nullptr;
+    MeshRegistry meshes;
+    meshes.CreateMesh("Doubles", {VertexAttribType::Double, VertexAttribType::Vec2}, std::vector<float>(24, 0.0f));
+    glVertexAttribLPointer = saved;
+    const VertexBuffer* mesh = meshes.GetMesh("Doubles");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(AttribInt(mesh->GetVao(), 0, GL_VERTEX_ATTRIB_ARRAY_TYPE), GL_DOUBLE);
+    EXPECT_EQ(AttribInt(mesh->GetVao(), 1, GL_VERTEX_ATTRIB_ARRAY_TYPE), GL_FLOAT);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

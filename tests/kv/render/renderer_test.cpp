@@ -194,6 +194,20 @@ TEST_F(RendererTest, BrokenMembersGiveALineAndTheirDefault) {
     EXPECT_EQ(Vec4(renderer, "color"), (KMFLOAT4{0.5f, 0.5f, 0.5f, 0.5f}));
 }
 
+TEST_F(RendererTest, NumbersBeyondAFloatAreBroken) {
+    Renderer renderer;
+    testing::internal::CaptureStdout();
+    renderer.Deserialize(Parse(R"({"Alpha": 1e100,
+        "VertexShader": "Resources\\Shaders\\PositionTexColorVertexShader.vs",
+        "FragmentShader": "Resources\\Shaders\\TexColorFragmentShader.fs",
+        "Uniforms": [{"Name": "color", "Value": [0.5, 1e39, 0.5, 0.5]}]})"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("\"Alpha\""), std::string::npos) << output;
+    EXPECT_NE(output.find("\"color\""), std::string::npos) << output;
+    EXPECT_EQ(renderer.alpha, 1.0f);
+    EXPECT_EQ(Vec4(renderer, "color"), (KMFLOAT4{1, 1, 1, 1}));
+}
+
 TEST_F(RendererTest, ARemovedSetStaysRemoved) {
     Renderer renderer;
     const std::uint64_t id = renderer.uniformSetId;

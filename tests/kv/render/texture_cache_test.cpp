@@ -117,7 +117,7 @@ TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveALineAndNoEntry) {
     WriteFile("garbage.png", {1, 2, 3, 4, 5});
     WriteFile("bad.dds", test::MakeDds("DXT5", 1u << 20, 1u << 20, 1, 16, 16));
     TextureCache cache(folder.string());
-    for (const char* name : {"missing.png", "missing.png", "truncated.bmp", "garbage.png", "bad.dds"}) {
+    for (const char* name : {"missing.png", "truncated.bmp", "garbage.png", "bad.dds"}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(cache.GetOrLoad(name), nullptr) << name;
         const std::string output = testing::internal::GetCapturedStdout();
@@ -125,6 +125,22 @@ TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveALineAndNoEntry) {
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
     EXPECT_EQ(cache.Size(), 0u);
+}
+
+// A missing texture drawn every frame says so once, and is still looked for
+// on every request: once the file is there it loads.
+TEST_F(TextureCacheTest, AFailingNameIsReportedOnceAndStillRetried) {
+    TextureCache cache(folder.string());
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 60; ++frame)
+        EXPECT_EQ(cache.GetOrLoad("late.bmp"), nullptr);
+    EXPECT_EQ(cache.GetOrLoad("other.png"), nullptr);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+    EXPECT_NE(output.find("other.png"), std::string::npos) << output;
+
+    WriteFile("late.bmp", test::MakeBmp(4, 4, 1, 2, 3));
+    EXPECT_NE(cache.GetOrLoad("late.bmp"), nullptr);
 }
 
 TEST_F(TextureCacheTest, ResourceManagerResolvesBackslashNamesBesideTheExecutable) {

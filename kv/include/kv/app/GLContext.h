@@ -36,8 +36,17 @@ public:
     // Clears colour (alpha 1) and depth (to 1).
     void Clear(float red, float green, float blue);
 
+    // The size of what GL draws into now (the window system's, which may lag
+    // a resize just asked for); the frame's viewport.
     std::int32_t GetClientWidth() const;
     std::int32_t GetClientHeight() const;
+
+    // Called before each frame: the drawable's size now. When it changed since
+    // the previous frame (a resize, full screen), one black frame is swapped
+    // first: drivers take a new drawable size at a swap, and without it the
+    // first frame after a resize goes to buffers of the old size, cut and off
+    // centre.
+    void FollowDrawableSize(std::int32_t& width, std::int32_t& height);
 
     // Places the window at the centre of the primary screen with a client area
     // of (width - 1) x (height - 1) inside the frame; the corner is computed
@@ -49,6 +58,8 @@ private:
 
     platform::WindowHandle handle = nullptr;
     platform::GLContextHandle context = nullptr;
+    std::int32_t drawnWidth = -1;
+    std::int32_t drawnHeight = -1;
 };
 
 } // namespace KV

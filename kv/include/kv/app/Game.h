@@ -47,7 +47,8 @@ protected:
     // The engine systems, in their fixed order.
     void RegisterEngineSystems();
     // One pass of the main loop: at most one message, the clock, every whole
-    // step, one frame. False when the pass took WM_QUIT.
+    // step, one frame. When no message waits and no step is due, the pass
+    // first sleeps until one of them comes. False when the pass took WM_QUIT.
     bool RunPass();
 
 private:

@@ -15,6 +15,11 @@ void UpdateFrameTimer();
 // hand-stepped time source in place.
 void ResetFrameTimer();
 
+// Real seconds until the next UpdateFrameTimer would count a step (0 when one
+// is already due). Always 0 under a time source other than the steady clock:
+// only real time can be waited for.
+double GetTimeUntilNextStep();
+
 // The fixed step times the time scale: the game time one update advances.
 double GetDeltaTime();
 // The fixed step, whatever the time scale.

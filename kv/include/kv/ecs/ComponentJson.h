@@ -1,8 +1,11 @@
-// Reading and writing the members of the transform and physics components.
-// Every member is checked before it is read: a member that is missing or of
-// another JSON type leaves its field as it was (the prototype's value when a
-// scene or prefab is read), and the component reports all of its broken
-// members on one line of standard output.
+// Reading and writing the members of components, shared by every area.
+//
+// Every member is checked before it is read. A member of another JSON type, or
+// a number a float cannot hold (it would become an infinity that no scene can
+// be written with again), is broken: its field keeps the value it had (the
+// prototype's when a scene or prefab is read). An absent member is broken too,
+// unless the reader was made with Absent::Silent. The component reports all of
+// its broken members on one line of standard output.
 #pragma once
 
 #include "kv/core/Math.h"
@@ -10,21 +13,29 @@
 
 #include <ostream> // the pretty writer streams into a std::ostream
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace KV::ComponentJson {
 
+// True for a JSON number that stays finite as a float.
+bool IsFloat(const JsonValue& value);
+
 void WriteFloat(PrettyWriter& writer, const char* key, float value);
 void WriteFloat3(PrettyWriter& writer, const char* key, const KMFLOAT3& value);
 
+// Whether a member that is not there at all is reported.
+enum class Absent { Broken, Silent };
+
 class MemberReader {
 public:
-    MemberReader(const JsonValue& value, std::string_view typeName);
+    MemberReader(const JsonValue& value, std::string_view typeName, Absent absent = Absent::Broken);
     MemberReader(const MemberReader&) = delete;
     MemberReader& operator=(const MemberReader&) = delete;
-    // Prints the diagnostic line if anything was broken.
+    // Prints the diagnostic line if anything was broken (a nested reader hands
+    // its broken members to its parent instead).
     ~MemberReader();
 
     void Float(const char* key, float& out);
@@ -33,13 +44,34 @@ public:
     void Int(const char* key, std::int32_t& out);
     void Uint(const char* key, std::uint32_t& out);
     void Bool(const char* key, bool& out);
+    // A string, copied into the array cut to fit with its terminating zero.
+    void Text(const char* key, char* out, std::size_t size);
+    // The member of any JSON type `isRightKind` accepts, or null (and reported
+    // when broken).
+    template <class Check>
+    const JsonValue* Member(const char* key, Check isRightKind)
+    {
+        const JsonValue* member = Find(key);
+        if (member == nullptr || !isRightKind(*member)) {
+            Broken(key, member != nullptr);
+            return nullptr;
+        }
+        return member;
+    }
+    // A reader of the member object `key` (e.g. a colour's "R", "G", "B"):
+    // its broken members are reported on this reader's line as "key.member".
+    MemberReader Nested(const char* key);
 
 private:
+    MemberReader(const JsonValue* value, MemberReader* parent, std::string prefix);
     const JsonValue* Find(const char* key);
-    void Broken(const char* key);
+    void Broken(const char* key, bool present = true);
 
-    const JsonValue& value;
+    const JsonValue* value;
     std::string_view typeName;
+    Absent absent;
+    MemberReader* parent = nullptr;
+    std::string prefix; // "key." for a nested reader
     bool isObject;
     std::string broken;
 };

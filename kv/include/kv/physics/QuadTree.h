@@ -68,7 +68,6 @@ public:
 
 private:
     void Insert(const QuadTreeItem& item);
-    bool RemoveFirst(std::uint32_t entity);
 
     int level = 0;
     std::vector<QuadTreeItem> items;

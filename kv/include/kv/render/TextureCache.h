@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace KV {
 
@@ -19,8 +20,9 @@ public:
     explicit TextureCache(std::string baseFolder);
 
     // The cached texture, loading it first when needed; null when the file is
-    // missing or broken (one line on standard output says why; nothing is kept,
-    // so a later request tries again).
+    // missing or broken (nothing is kept, so a later request tries again). The
+    // first failure of a name prints one line saying why; later ones of the
+    // same name are quiet, so a texture drawn every frame does not flood.
     Texture* GetOrLoad(const std::string& name);
 
     // Deletes every texture; call while the GL context is current.
@@ -32,6 +34,7 @@ public:
 
 private:
     std::unordered_map<std::string, Texture> entries;
+    std::unordered_set<std::string> reported; // names whose failure was printed
     std::string basePath;
 };
 
