@@ -10,6 +10,8 @@
 #include "kv/ecs/PrefabManager.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/editor/Selected.h"
+#include "kv/gui/GUISystem.h"
+#include "kv/gui/PickingSystem.h"
 #include "kv/physics/PhysicsSystem.h"
 #include "kv/physics/TransformSystem.h"
 #include "kv/render/CameraSystem.h"
@@ -78,8 +80,10 @@ void Game::RegisterEngineSystems()
     world.AddSystem<CameraSystem>();
     world.AddSystem<ImGuiSystem>(window);
     world.AddSystem<RenderSystem>();
+    world.AddSystem<GUISystem>();
     world.AddSystem<PhysicsSystem>();
     world.AddSystem<AudioSystem>();
+    world.AddSystem<PickingSystem>();
 }
 
 int Game::Run()
