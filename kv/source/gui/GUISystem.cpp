@@ -202,12 +202,16 @@ void GUISystem::OnPostRender() {
 
             std::uint32_t textureId = 0;
             ResourceManager& resources = ResourceManager::Instance();
-            if (const Texture* chosen = resources.GetTexture(texture))
+            // An empty name is no texture: not looked up, nothing reported.
+            const auto find = [&](const char* name) -> const Texture* {
+                return name[0] != '\0' ? resources.GetTexture(name) : nullptr;
+            };
+            if (const Texture* chosen = find(texture))
                 textureId = chosen->GetId();
             // A check box shows its value from before this pass.
             if (entityManager->HasComponent<GuiCheckBox>(e)) {
                 const bool checked = entityManager->GetComponent<GuiCheckBox>(e).checked;
-                if (const Texture* state = resources.GetTexture(checked ? gw.active : gw.normal))
+                if (const Texture* state = find(checked ? gw.active : gw.normal))
                     textureId = state->GetId();
             }
             if (textureId == 0)
