@@ -183,7 +183,8 @@ void GUISystem::OnPostRender() {
                     commands.SetComponent(e, button);
                 }
             } else if (enabled && entityManager->HasComponent<GuiButton>(e)) {
-                if (entityManager->GetComponent<GuiButton>(e).hovered && !Publish<EVENT::OnButtonHoverExitEvent>(gw.name))
+                const bool wasHovered = entityManager->GetComponent<GuiButton>(e).hovered;
+                if (wasHovered && !Publish<EVENT::OnButtonHoverExitEvent>(gw.name))
                     return;
                 commands.SetComponent(e, GuiButton{});
             }

@@ -50,7 +50,8 @@ protected:
 };
 
 TEST_F(InjectedInputTest, PressShowsActiveThenHoverAndClicksOnce) {
-    const Entity start = AddWidget(Widget("Start"), 0, 0, 0, COMPONENT::GuiButton{}, COMPONENT::AABB(50, 50, {0, 0, 0}));
+    const Entity start =
+        AddWidget(Widget("Start"), 0, 0, 0, COMPONENT::GuiButton{}, COMPONENT::AABB(50, 50, {0, 0, 0}));
     log->Name(camera, "cam");
     Inject(eventkit::Motion(PixelX(10), PixelY(10)));
     Lines all = Frame();

@@ -19,7 +19,8 @@ struct EntityPickEvent : Event {
 };
 
 struct EntitiesPickEvent : Event {
-    EntitiesPickEvent(std::vector<Entity> entities_, Entity camera_) : entities(std::move(entities_)), camera(camera_) {}
+    EntitiesPickEvent(std::vector<Entity> entities_, Entity camera_)
+        : entities(std::move(entities_)), camera(camera_) {}
 
     std::vector<Entity> entities;
     Entity camera;
