@@ -120,11 +120,13 @@ protected:
                                       KV::COMPONENT::WorldTransform(), KV::COMPONENT::LocalToWorld());
     }
 
-    // A widget of 100 x 100 units (unless given) centred at (x, y), depth z.
+    // A widget with the three flat colours.
     KV::COMPONENT::GuiWidget Widget(const std::string& name) const {
         return KV::COMPONENT::GuiWidget(name, red, blue, green, 1.0f);
     }
 
+    // A widget entity of 100 x 100 units centred at (x, y), depth z, with any
+    // further components given.
     template <class... Extra>
     KV::Entity AddWidget(const KV::COMPONENT::GuiWidget& widget, float x, float y, float z, const Extra&... extra) {
         const KV::Entity e = entities->CreateEntity(KV::COMPONENT::Transform({x, y, z}, {0, 0, 0}, {100, 100, 1}),
