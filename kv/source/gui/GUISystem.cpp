@@ -115,7 +115,7 @@ std::uint32_t GUISystem::BlankTextureId() {
 }
 
 void GUISystem::OnPostRender() {
-    const MouseState mouse = GetMouseSnapshot();
+    const MouseState mouse = ReadMouse();
     const bool freshPress = (mouse.buttons & LeftButton) != 0 && (previousMouse.buttons & LeftButton) == 0;
 
     // Runs the pass; returns early when there is nothing to do or as soon as a

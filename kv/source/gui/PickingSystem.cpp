@@ -55,7 +55,7 @@ void PickingSystem::OnUpdate() {
     const std::vector<Entity> cameraIds = queries[CameraQuery].GetEntities();
     const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
 
-    const MouseState mouse = GetMouseSnapshot();
+    const MouseState mouse = ReadMouse();
     const bool down = (mouse.buttons & LeftButton) != 0;
     const bool wasDown = (previousMouse.buttons & LeftButton) != 0;
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "kv/core/ComponentSystem.h"
-#include "kv/core/Input.h"
+#include "kv/core/MouseState.h"
 #include "kv/ecs/Entity.h"
 #include "kv/ecs/EntityEvents.h"
 
