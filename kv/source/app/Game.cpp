@@ -10,6 +10,8 @@
 #include "kv/ecs/PrefabManager.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/ecs/Selected.h"
+#include "kv/gui/GUISystem.h"
+#include "kv/gui/PickingSystem.h"
 #include "kv/physics/PhysicsSystem.h"
 #include "kv/transform/TransformSystem.h"
 #include "kv/render/CameraSystem.h"
@@ -88,8 +90,10 @@ void Game::RegisterEngineSystems()
     world.AddSystem<RenderSystem>();
     world.AddSystem<FontSystem>();
     world.AddSystem<SpriteSheetSystem>();
+    world.AddSystem<GUISystem>();
     world.AddSystem<PhysicsSystem>();
     world.AddSystem<AudioSystem>();
+    world.AddSystem<PickingSystem>();
 }
 
 int Game::Run()

@@ -106,16 +106,6 @@ void InvokeKeyCallbacks(std::uint64_t key)
     }
 }
 
-bool MouseState::IsButtonDown(std::uint64_t mask) const
-{
-    return (buttons & mask) == mask;
-}
-
-bool MouseState::IsButtonUp(std::uint64_t mask) const
-{
-    return !IsButtonDown(mask);
-}
-
 void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t)
 {
     switch (message) {
@@ -148,6 +138,11 @@ MouseState GetMouseSnapshot()
 {
     return MouseState{mouse.x, mouse.y, mouse.wheel, mouse.buttons};
 }
+
+namespace {
+// The engine's lower layers (widgets, picking) read the mouse through this.
+[[maybe_unused]] const bool mouseReaderInstalled = (SetMouseReader(&GetMouseSnapshot), true);
+} // namespace
 
 platform::WindowHandle GetMouseWindow()
 {

@@ -4,6 +4,7 @@
 // down now); a system wanting edges compares its previous snapshot with the
 // current one.
 
+#include "kv/core/MouseState.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -50,18 +51,6 @@ void ClearKeyCallbacks();
 void InvokeKeyCallbacks(std::uint64_t key);
 
 // --- mouse -----------------------------------------------------------------
-
-struct MouseState {
-    std::int32_t x = 0; // client coordinates
-    std::int32_t y = 0;
-    std::int16_t wheel = 0;      // delta of the last wheel message this pass, 120 a notch
-    std::uint64_t buttons = 0;   // MK_ masks of the last button message
-
-    // True when every bit of the mask is set.
-    bool IsButtonDown(std::uint64_t mask) const;
-    // True when some bit of the mask is clear.
-    bool IsButtonUp(std::uint64_t mask) const;
-};
 
 // WM_MOUSEMOVE reads the cursor position into client coordinates, button
 // messages replace the buttons with their wParam, WM_MOUSEWHEEL replaces the
