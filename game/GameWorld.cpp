@@ -3,6 +3,7 @@
 #include "game/cards/CardManager.h"
 
 #include "kv/audio/AudioSystem.h"
+#include "kv/board/PathfindingSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/transform/LocalToWorld.h"
@@ -26,6 +27,7 @@ constexpr const char* kAudioSystemProperty = "Audio System";
 void GameWorld::RegisterGameSystems()
 {
     // The game's own systems join here, in their fixed order, as they are built.
+    GetWorld().AddSystem<PathfindingSystem>();
     GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
