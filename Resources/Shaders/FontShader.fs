@@ -1,5 +1,7 @@
 #version 330 core
 // The glyph texture's red channel is the coverage; it becomes the text's alpha.
+// Callers give colours both as 0 to 1 and as 0 to 255, so the colour is clamped
+// before the coverage scales its alpha.
 in vec2 fragTexCoord;
 
 uniform sampler2D glyph;
@@ -9,5 +11,6 @@ out vec4 outColor;
 
 void main()
 {
-    outColor = vec4(color.rgb, color.a * texture(glyph, fragTexCoord).r);
+    vec4 clamped = clamp(color, 0.0, 1.0);
+    outColor = vec4(clamped.rgb, clamped.a * texture(glyph, fragTexCoord).r);
 }

@@ -1,0 +1,109 @@
+#include "kv/text/FontSystem.h"
+
+#include "kv/core/Disabled.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/physics/WorldTransform.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+#include "kv/render/ResourceManager.h"
+#include "kv/render/ShaderProgram.h"
+#include "kv/text/Font.h"
+#include "kv/text/FontManager.h"
+#include "kv/text/TextLayout.h"
+
+#include <GL/glew.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace KV {
+
+using COMPONENT::Camera;
+using COMPONENT::Font;
+using COMPONENT::WorldTransform;
+using COMPONENT::TAG::CurrentCamera;
+using COMPONENT::TAG::Disabled;
+
+namespace {
+
+// The unit square as two triangles: position (x, y), texture coordinate (u, v)
+// with v = 1 - y, so the bitmap's first row lands at the top.
+const std::vector<float> FontQuad = {
+    1, 0, 1, 1, //
+    1, 1, 1, 0, //
+    0, 1, 0, 0, //
+    1, 0, 1, 1, //
+    0, 1, 0, 0, //
+    0, 0, 0, 1, //
+};
+
+glm::vec3 ToGlm(const KMFLOAT3& v) {
+    return {v.x, v.y, v.z};
+}
+
+} // namespace
+
+void FontSystem::OnCreate(std::uint32_t /*capacity*/) {
+    ResourceManager& resources = ResourceManager::Instance();
+    // Made once: the mesh outlives worlds and a second creation would be refused.
+    if (!resources.GetMesh(MeshName))
+        resources.CreateMesh(MeshName, {VertexAttribType::Vec2, VertexAttribType::Vec2}, FontQuad);
+    program = resources.GetShaderProgram(VertexShader, FragmentShader);
+    if (!resources.GetFontSource())
+        resources.SetFontSource(std::make_unique<FontManager>());
+
+    entityManager->RegisterComponent<Font>();
+    const ComponentType notDisabled = MakeComponentType<Disabled>(ComponentType::Excluded);
+    queries.clear();
+    queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<Font>(),
+                                                              MakeComponentType<WorldTransform>(), notDisabled});
+    queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<Camera>(),
+                                                              MakeComponentType<CurrentCamera>(), notDisabled});
+}
+
+void FontSystem::OnRender() {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+
+    ResourceManager& resources = ResourceManager::Instance();
+    const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
+    const EntityQuery& texts = queries[TextQuery];
+    if (program && !cameras.empty() && !texts.GetEntities().empty()) {
+        const GLuint id = program->GetId();
+        glUseProgram(id);
+        glBindVertexArray(resources.GetMeshVao(MeshName));
+        const GLint mvpLocation = glGetUniformLocation(id, "mvp");
+        const GLint colorLocation = glGetUniformLocation(id, "color");
+
+        const Camera& camera = cameras.front();
+        const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+        const std::vector<Font> fonts = texts.GetComponents<Font>();
+        const std::vector<WorldTransform> transforms = texts.GetComponents<WorldTransform>();
+        for (std::size_t i = 0; i < fonts.size() && i < transforms.size(); ++i) {
+            const Font& font = fonts[i];
+            const FontData* data = resources.GetFont(font.font);
+            if (!data)
+                continue;
+            const std::string_view text(font.text, ::strnlen(font.text, Font::TextSize));
+            const WorldTransform& w = transforms[i];
+            for (const GlyphQuad& quad : LayoutText(*data, text, ToGlm(w.position), ToGlm(w.rotation), ToGlm(w.scale))) {
+                const glm::mat4 mvp = viewProjection * quad.model;
+                if (mvpLocation >= 0)
+                    glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
+                if (colorLocation >= 0)
+                    glUniform4f(colorLocation, font.color.x, font.color.y, font.color.z, font.color.w);
+                glBindTexture(GL_TEXTURE_2D, quad.textureId);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+        }
+    }
+
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+}
+
+} // namespace KV
