@@ -1,8 +1,8 @@
 #include "kv/text/FontSystem.h"
 
-#include "kv/core/Disabled.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/render/ResourceManager.h"

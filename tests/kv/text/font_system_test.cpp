@@ -4,10 +4,10 @@
 // bitmaps placed where the layout puts them.
 #include "kv/render/GLTestContext.h"
 
-#include "kv/core/Disabled.h"
-#include "kv/core/World.h"
+#include "kv/ecs/Disabled.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
 #include "kv/render/CameraTags.h"

@@ -9,7 +9,7 @@
 // culling is on and depth writes are off.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 
 namespace KV {
 
