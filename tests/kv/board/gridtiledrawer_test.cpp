@@ -1,6 +1,7 @@
 // The tile overlay: its settings record read from JSON, and GridTileDrawerSystem
 // switching tile sprites in a world.
 #include "kv/render/GLTestContext.h"
+#include "kv/render/TestImages.h"
 
 #include "kv/app/World.h"
 #include "kv/board/GridTile.h"
@@ -153,20 +154,30 @@ protected:
         store->RegisterComponent<GridTile>();
         store->RegisterComponent<Renderer>();
         system = world->AddSystem<KV::GridTileDrawerSystem>();
+        // Flat colours, one per kind of tile, and the sprite's own.
+        WriteFile("green.bmp", KV::test::MakeBmp(2, 2, 0, 255, 0));
+        WriteFile("grey.bmp", KV::test::MakeBmp(2, 2, 128, 128, 128));
+        WriteFile("red.bmp", KV::test::MakeBmp(2, 2, 0, 0, 255));
+        WriteFile("blue.bmp", KV::test::MakeBmp(2, 2, 255, 0, 0));
+        WriteFile("yellow.bmp", KV::test::MakeBmp(2, 2, 0, 255, 255));
+        WriteFile("start.bmp", KV::test::MakeBmp(2, 2, 255, 255, 255));
     }
+
+    // The asset name of one of the colours ("" stays empty).
+    std::string Tex(const std::string& colour) const { return colour.empty() ? "" : AssetName(colour + ".bmp"); }
     void TearDown() override {
         world.reset();
         GLTest::TearDown();
     }
 
-    static GridTileDrawer Drawer() {
+    GridTileDrawer Drawer() const {
         GridTileDrawer d(true, true);
         d.drawPassibleTiles = true;
         d.drawUnpassibleTiles = false;
-        KV::CopyBounded(d.passibleTile, "green.png");
-        KV::CopyBounded(d.unpassibleTile, "grey.png");
-        KV::CopyBounded(d.enemyTile, "red.png");
-        KV::CopyBounded(d.friendTile, "blue.png");
+        KV::CopyBounded(d.passibleTile, Tex("green"));
+        KV::CopyBounded(d.unpassibleTile, Tex("grey"));
+        KV::CopyBounded(d.enemyTile, Tex("red"));
+        KV::CopyBounded(d.friendTile, Tex("blue"));
         return d;
     }
 
@@ -175,7 +186,7 @@ protected:
         tile.PathfindingType = pathfinding;
         tile.FractionType = fraction;
         tile.TerrainType = terrain;
-        return store->CreateEntity(tile, Renderer("start.png"));
+        return store->CreateEntity(tile, Renderer(Tex("start")));
     }
 
     std::unique_ptr<KV::World> world;
@@ -200,14 +211,14 @@ TEST_F(GridTileOverlay, RulesPerTile) {
     };
     // Passable 0 / blocked 1; sides 0 player, 1 enemy, 2 none; terrain 0 unpassable, 1 empty.
     const Case cases[] = {
-        {"passable", 0, 2, 1, true, "green.png"},
-        {"passable on unpassable terrain", 0, 2, 0, false, "grey.png"},
-        {"blocked by terrain", 1, 2, 0, false, "grey.png"},
-        {"player unit", 1, 0, 1, true, "blue.png"},
-        {"enemy unit", 1, 1, 1, true, "red.png"},
-        {"side outside the names counts as enemy", 1, 7, 1, true, "red.png"},
-        {"player on passable unpassable terrain", 0, 0, 0, true, "blue.png"},
-        {"no rule", 1, 2, 1, true, "start.png"},
+        {"passable", 0, 2, 1, true, "green"},
+        {"passable on unpassable terrain", 0, 2, 0, false, "grey"},
+        {"blocked by terrain", 1, 2, 0, false, "grey"},
+        {"player unit", 1, 0, 1, true, "blue"},
+        {"enemy unit", 1, 1, 1, true, "red"},
+        {"side outside the names counts as enemy", 1, 7, 1, true, "red"},
+        {"player on passable unpassable terrain", 0, 0, 0, true, "blue"},
+        {"no rule", 1, 2, 1, true, "start"},
     };
     std::vector<Entity> tiles;
     for (const Case& c : cases)
@@ -217,7 +228,7 @@ TEST_F(GridTileOverlay, RulesPerTile) {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Renderer r = store->GetComponent<Renderer>(tiles[i]);
         EXPECT_EQ(r.enabled, cases[i].enabled) << cases[i].name;
-        EXPECT_STREQ(r.texture, cases[i].texture) << cases[i].name;
+        EXPECT_EQ(std::string(r.texture), Tex(cases[i].texture)) << cases[i].name;
     }
 
     // Hiding characters hides exactly the occupied tiles.
@@ -250,7 +261,7 @@ TEST_F(GridTileOverlay, DrawAllTilesFalseHidesEverySprite) {
 TEST_F(GridTileOverlay, NothingWithoutDrawerOrSprites) {
     const Entity tile = Tile(0, 2, 1);
     world->UpdateStep();
-    EXPECT_STREQ(store->GetComponent<Renderer>(tile).texture, "start.png");
+    EXPECT_EQ(std::string(store->GetComponent<Renderer>(tile).texture), Tex("start"));
 
     // A drawer but tiles without sprites: nothing to do, nothing breaks.
     store->RemoveEntity(tile);
@@ -265,7 +276,7 @@ TEST_F(GridTileOverlay, OnlyTheFirstDrawerCounts) {
     const Entity tile = Tile(0, 2, 1);
     GridTileDrawer other = Drawer();
     other.drawPassibleTiles = false;
-    KV::CopyBounded(other.passibleTile, "yellow.png");
+    KV::CopyBounded(other.passibleTile, Tex("yellow"));
     store->CreateEntity(Drawer());
     store->CreateEntity(other);
     world->UpdateStep();

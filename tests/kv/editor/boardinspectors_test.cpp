@@ -279,8 +279,8 @@ TEST_F(BoardInspectors, OutOfRangeValuesDrawAndWriteBackUnchanged) {
     EXPECT_FALSE(store->HasComponent<AIData>(bare));
 
     // Choosing from the list of an out-of-range combo stores a valid value.
-    ASSERT_TRUE(ChooseInCombo(frame, draw, [] { return IdIn({"Actions", 0, "30"}, "Filter"); }, "Closest"));
-    EXPECT_EQ(store->GetComponent<ActionList>(unit).Actions[0].filter, 13);
+    ASSERT_TRUE(ChooseInCombo(frame, draw, [] { return IdIn({"Actions", 0, "30"}, "Filter"); }, "Lowest HP"));
+    EXPECT_EQ(store->GetComponent<ActionList>(unit).Actions[0].filter, 2);
     ASSERT_TRUE(ChooseInCombo(frame, draw, [] { return ImGui::GetID("Current State"); }, "Stun"));
     EXPECT_EQ(store->GetComponent<AIData>(unit).state, 1);
 }
