@@ -254,7 +254,19 @@ TEST_F(BoardInspectors, OutOfRangeValuesDrawAndWriteBackUnchanged) {
         }
     };
     ImGuiFrame frame;
-    frame.Run(draw);
+    // The texts the frame renders: each out-of-range combo previews its number.
+    std::string shown;
+    frame.Run([&] {
+        ImGui::LogToBuffer();
+        draw();
+        shown = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+    });
+    for (const char* text : {"{ 2 } Fraction Type\n{ 200 } Class Type\n{ 4 } Direction\n{ 9 } Fraction Type\n",
+                             "{ 25 } Previous Action\n{ 255 } Current Action\n{ 3 } Current State\n",
+                             "> 30\n        { 30 } Action\n        { 99 } Filter\n", "> Invalid action\n",
+                             "{ 2 } Grid Type\n{ 3 } Fraction Type\n{ 6 } Terrain Type\n{ 2 } Special Type"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << " in\n" << shown;
     // The entry's node is labelled with its number: its combos were drawn.
     EXPECT_TRUE(Locate(frame, draw, [] { return IdIn({"Actions", 0, "30"}, "Filter"); }).has_value());
 
