@@ -436,6 +436,9 @@ TEST_F(BoardInspectors, GeneratedTilePlacement) {
         // Whole-number products, then float sums: half units beside the nodes.
         {{0, 0, 0}, PathfindingBoard(10, 1, 101, 50), {-454.5f, 0, -0.8f}, {454.5f, 0, -0.8f}, {100, 49, 1}},
         {{1000, -20, 0}, PathfindingBoard(1, 2, 40, 30), {1000, -35, -0.8f}, {1000, -5, -0.8f}, {39, 29, 1}},
+        // Products beyond 32 bits do not wrap.
+        {{0, 0, 0}, PathfindingBoard(2, 1, 1 << 30, 2), {-536870912.0f, 0, -0.8f}, {536870912.0f, 0, -0.8f},
+         {1073741823.0f, 1, 1}},
     };
     for (const Case& c : cases) {
         store = std::make_unique<KV::EntityManager>(&events, 512);
