@@ -15,6 +15,7 @@
 #include "kv/render/CameraSystem.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/ResourceManager.h"
+#include "kv/sprite/SpriteSheetSystem.h"
 
 #include "platform/Files.h"
 #include <GL/glew.h>
@@ -78,6 +79,7 @@ void Game::RegisterEngineSystems()
     world.AddSystem<CameraSystem>();
     world.AddSystem<ImGuiSystem>(window);
     world.AddSystem<RenderSystem>();
+    world.AddSystem<SpriteSheetSystem>();
     world.AddSystem<PhysicsSystem>();
     world.AddSystem<AudioSystem>();
 }
