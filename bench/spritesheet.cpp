@@ -3,11 +3,11 @@
 // holding the 20 clips of the enemy warrior and playing its idle clip.
 // Run from the programs' folder under a display, e.g.
 //   cd build/bin && xvfb-run -a -s '-screen 0 1280x720x24' ./bench_spritesheet
-#include "kv/core/GLContext.h"
-#include "kv/core/Window.h"
-#include "kv/core/World.h"
+#include "kv/app/GLContext.h"
+#include "kv/app/Window.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ResourceManager.h"

@@ -1,6 +1,7 @@
 #include "game/GameWorld.h"
 
 #include "kv/audio/AudioSystem.h"
+#include "kv/board/PathfindingSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/transform/LocalToWorld.h"
@@ -24,6 +25,7 @@ constexpr const char* kAudioSystemProperty = "Audio System";
 void GameWorld::RegisterGameSystems()
 {
     // The game's own systems join here, in their fixed order, as they are built.
+    GetWorld().AddSystem<PathfindingSystem>();
 }
 
 void GameWorld::Init()

@@ -1,9 +1,9 @@
 #include "kv/sprite/SpriteSheetSystem.h"
 
-#include "kv/core/Disabled.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Math.h"
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"

@@ -3,12 +3,12 @@
 // rectangles it sets drawn under Xvfb.
 #include "kv/render/GLTestContext.h"
 
-#include "kv/core/Disabled.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/core/GameClock.h"
-#include "kv/core/World.h"
+#include "kv/app/World.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/PrefabManager.h"
-#include "kv/physics/WorldTransform.h"
+#include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
 #include "kv/render/CameraTags.h"

@@ -13,7 +13,7 @@
 // Renderers in the same step.
 #pragma once
 
-#include "kv/core/ComponentSystem.h"
+#include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/EntityEvents.h"
 
 #include <cstddef>
