@@ -3,7 +3,7 @@
 #include "kv/ecs/Disabled.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Math.h"
-#include "kv/app/World.h"
+#include "kv/ecs/WorldCore.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
