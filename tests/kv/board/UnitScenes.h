@@ -12,7 +12,7 @@
 // Units need a current GL context (their Renderer compiles its shaders).
 #pragma once
 
-#include "kv/board/BoardScenes.h"
+#include "BoardScenes.h"
 
 #include "kv/board/AIData.h"
 #include "kv/board/ActionList.h"
