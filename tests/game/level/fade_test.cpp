@@ -125,7 +125,9 @@ TEST_F(FadeTest, StaleEntriesNeverTouchTheNextScenesEntities)
 {
     fades->FadeToBlack();
     fades->FadeFromBlack();
+    testing::internal::CaptureStdout();
     world->UpdateStep();
+    testing::internal::GetCapturedStdout();
     world->Clear();
     // The next scene's entities may take the old slots.
     std::vector<Entity> next;
