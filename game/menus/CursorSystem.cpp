@@ -5,6 +5,7 @@
 
 #include "kv/app/Input.h"
 #include "kv/ecs/ComponentRegistry.h"
+#include "kv/ecs/ComponentStore.h"
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
@@ -44,8 +45,11 @@ void SetUniform(GLuint program, const char* name, auto&& set)
 
 void CursorSystem::OnCreate(std::uint32_t /*capacity*/)
 {
+    // One registry entry for the process, one pool for each world.
     if (ComponentRegistry::IndexOf<Cursor>() < 0)
         entityManager->RegisterComponent<Cursor>(ComponentForm::NotSaved);
+    else if (!entityManager->GetComponentStore().FindPool(ComponentRegistry::IndexOf<Cursor>()))
+        entityManager->GetComponentStore().CreatePool<Cursor>();
     eventManager->Subscribe(this, &CursorSystem::OnChangeScene);
     _program = ResourceManager::Instance().GetShaderProgram(kVertexShader, kFragmentShader);
     _spriteVao = ResourceManager::Instance().GetMeshVao("Sprite");
@@ -94,6 +98,8 @@ void CursorSystem::OnPostRender()
         SetUniform(program, "mvp", [&](GLint at) { glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(mvp)); });
         SetUniform(program, "src", [](GLint at) { glUniform4f(at, 0.0f, 0.0f, 1.0f, 1.0f); });
         SetUniform(program, "alpha", [](GLint at) { glUniform1f(at, 1.0f); });
+        // The sprite program multiplies by "color", which is zero until set.
+        SetUniform(program, "color", [](GLint at) { glUniform4f(at, 1.0f, 1.0f, 1.0f, 1.0f); });
 
         const Texture* texture = cursors[i].Texture[0] != '\0'
                                      ? ResourceManager::Instance().GetTexture(cursors[i].Texture)
