@@ -2,7 +2,9 @@
 
 #include "game/cards/CardManager.h"
 
+#include "kv/app/Input.h"
 #include "kv/audio/AudioSystem.h"
+#include "kv/board/BoardSystem.h"
 #include "kv/board/PathfindingSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
@@ -28,6 +30,8 @@ void GameWorld::RegisterGameSystems()
 {
     // The game's own systems join here, in their fixed order, as they are built.
     GetWorld().AddSystem<PathfindingSystem>();
+    GetWorld().AddSystem<BoardSystem>()->SetHeldKeyQuery(
+        [](std::uint64_t key) { return GetKeyboardSnapshot().IsKeyDown(key); });
     GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 

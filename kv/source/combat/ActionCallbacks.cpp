@@ -1,0 +1,465 @@
+// The unit actions as bare timers: each start runs the common start with a
+// length of Speed x 0.125 s (Death: Speed x 1.5 s, and the unit is marked
+// dead), each update does nothing and each end runs the common end. The real
+// behaviour of every action replaces these bodies.
+#include "kv/combat/ActionCallbacks.h"
+
+#include "kv/board/UnitArrays.h"
+
+namespace KV {
+
+namespace {
+
+constexpr float kActionLength = 0.125f; // x Speed
+constexpr float kDeathLength = 1.5f;    // x Speed
+
+void CommonStart(std::uint64_t unit, UnitArrays* arrays, ActionType action, float length)
+{
+    COMPONENT::AIData& ai = (*arrays->aiData)[unit];
+    ai.IsActive = true;
+    ai.IsInAction = true;
+    ai.HasAttacked = false;
+    ai.IsDead = action == ActionType::Death;
+    ai.TotalTimer = (*arrays->movement)[unit].Speed * length;
+    ai.ElapsedTime = 0.0f;
+    ai.CurrAction = ToByte(action);
+    ai.Target = InvalidEntity;
+}
+
+void CommonEnd(std::uint64_t unit, UnitArrays* arrays, ActionType action)
+{
+    COMPONENT::AIData& ai = (*arrays->aiData)[unit];
+    ai.IsActive = true;
+    ai.IsInAction = false;
+    ai.HasAttacked = false;
+    ai.IsDead = action == ActionType::Death; // a dead unit stays dead
+    ai.TotalTimer = 0.0f;
+    ai.ElapsedTime = 0.0f;
+    ai.PrevAction = ToByte(action);
+    ai.CurrAction = ToByte(ActionType::Invalid);
+    ai.Target = InvalidEntity;
+}
+
+} // namespace
+
+void WarriorMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
+}
+
+void WarriorMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveToTarget);
+}
+
+void WarriorAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
+}
+
+void WarriorAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Attack);
+}
+
+void WarriorIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
+}
+
+void WarriorIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Idle);
+}
+
+void WarriorDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
+}
+
+void WarriorDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Death);
+}
+
+void StunStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Stun, kActionLength);
+}
+
+void StunUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void StunEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Stun);
+}
+
+void WarriorRallyStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Rally, kActionLength);
+}
+
+void WarriorRallyUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorRallyEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Rally);
+}
+
+void WarriorTauntStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Taunt, kActionLength);
+}
+
+void WarriorTauntUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorTauntEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Taunt);
+}
+
+void WarriorStrikeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Strike, kActionLength);
+}
+
+void WarriorStrikeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorStrikeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Strike);
+}
+
+void WarriorStrikeMoveStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::StrikeMove, kActionLength);
+}
+
+void WarriorStrikeMoveUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void WarriorStrikeMoveEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::StrikeMove);
+}
+
+void HealerMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
+}
+
+void HealerMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveToTarget);
+}
+
+void HealerIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
+}
+
+void HealerIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Idle);
+}
+
+void HealerDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
+}
+
+void HealerDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Death);
+}
+
+void HealerHealStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Heal, kActionLength);
+}
+
+void HealerHealUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerHealEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Heal);
+}
+
+void HealerSummonStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Summon, kActionLength);
+}
+
+void HealerSummonUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerSummonEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Summon);
+}
+
+void HealerSpecialSummonStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::SpecialSummon, kActionLength);
+}
+
+void HealerSpecialSummonUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void HealerSpecialSummonEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::SpecialSummon);
+}
+
+void CrossbowManMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
+}
+
+void CrossbowManMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CrossbowManMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveToTarget);
+}
+
+void CrossbowManAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
+}
+
+void CrossbowManAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CrossbowManAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Attack);
+}
+
+void CrossbowManIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
+}
+
+void CrossbowManIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CrossbowManIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Idle);
+}
+
+void CrossbowManDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
+}
+
+void CrossbowManDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CrossbowManDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Death);
+}
+
+void CrossbowManSnipeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Snipe, kActionLength);
+}
+
+void CrossbowManSnipeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CrossbowManSnipeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Snipe);
+}
+
+void CavalryMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
+}
+
+void CavalryMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveToTarget);
+}
+
+void CavalryAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
+}
+
+void CavalryAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Attack);
+}
+
+void CavalryIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
+}
+
+void CavalryIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Idle);
+}
+
+void CavalryDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
+}
+
+void CavalryDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Death);
+}
+
+void CavalryMoveAwayStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveAway, kActionLength);
+}
+
+void CavalryMoveAwayUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryMoveAwayEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveAway);
+}
+
+void CavalryChargeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Charge, kActionLength);
+}
+
+void CavalryChargeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryChargeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Charge);
+}
+
+void CavalryChargeAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::ChargeAttack, kActionLength);
+}
+
+void CavalryChargeAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void CavalryChargeAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::ChargeAttack);
+}
+
+void BossMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
+}
+
+void BossMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::MoveToTarget);
+}
+
+void BossAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
+}
+
+void BossAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Attack);
+}
+
+void BossIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
+}
+
+void BossIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Idle);
+}
+
+void BossDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
+}
+
+void BossDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::Death);
+}
+
+void BossTripleStabStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::TripleStab, kActionLength);
+}
+
+void BossTripleStabUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossTripleStabEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::TripleStab);
+}
+
+void BossFloorSpikeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::FloorSpike, kActionLength);
+}
+
+void BossFloorSpikeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossFloorSpikeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::FloorSpike);
+}
+
+void BossRainOfSpearsStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::RainOfSpears, kActionLength);
+}
+
+void BossRainOfSpearsUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossRainOfSpearsEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::RainOfSpears);
+}
+
+void BossBattleStartStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonStart(unit, arrays, ActionType::BattleStart, kActionLength);
+}
+
+void BossBattleStartUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
+
+void BossBattleStartEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
+{
+    CommonEnd(unit, arrays, ActionType::BattleStart);
+}
+
+} // namespace KV
