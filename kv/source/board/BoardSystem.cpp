@@ -655,7 +655,7 @@ void BoardSystem::SummonUnit(std::uint8_t classType, std::int32_t column, std::i
         Transform(position, {0.0f, 0.0f, 0.0f}, kind.scale), WorldTransform(), LocalToWorld(),
         Renderer(texture, 1.0f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
                  Renderer::Triangles, true),
-        animation, PhyNonStaticObj(), PhyObjProperties(kind.mass, kind.restitution, 2, false), Metrics(),
+        animation, TAG::PhyNonStaticObj(), PhyObjProperties(kind.mass, kind.restitution, 2, false), Metrics(),
         AABB(kind.halfWidth, kind.halfHeight, kind.boxOffset), CharacterData(classType),
         GridData(column, row, 0.0f, kind.yOffset),
         AIData(0.5f), Stats(kind.health, kind.phyAtt, kind.magAtt, 10.0f, kind.range, 0.25f),

@@ -10,6 +10,8 @@
 
 namespace KV {
 
+using COMPONENT::GridData;
+
 namespace {
 
 std::uint8_t OpponentSideOf(std::uint64_t unit, const UnitArrays* arrays)
