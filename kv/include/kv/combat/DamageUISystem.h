@@ -4,17 +4,14 @@
 // place, words, colour, velocity and life.
 #pragma once
 
+#include "kv/combat/DamageUIData.h"
 #include "kv/ecs/ComponentSystem.h"
+#include "kv/transform/Transform.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace KV {
-
-namespace COMPONENT {
-struct DamageUIData;
-struct Transform;
-} // namespace COMPONENT
 
 class DamageUISystem : public ComponentSystem {
 public:

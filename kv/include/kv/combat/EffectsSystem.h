@@ -7,18 +7,15 @@
 // it has lived longer than its life time, or once its followed body is gone.
 #pragma once
 
+#include "kv/combat/EffectsData.h"
 #include "kv/ecs/ComponentSystem.h"
+#include "kv/transform/Transform.h"
 #include "kv/ecs/Entity.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace KV {
-
-namespace COMPONENT {
-struct EffectsData;
-struct Transform;
-} // namespace COMPONENT
 
 namespace EVENT {
 struct EffectsEvent;

@@ -13,7 +13,10 @@
 
 #include "kv/combat/ProjectileCollision.h"
 #include "kv/core/Math.h"
+#include "kv/combat/ProjectilePathData.h"
+#include "kv/combat/ProjectileStats.h"
 #include "kv/ecs/ComponentSystem.h"
+#include "kv/transform/Transform.h"
 #include "kv/ecs/Entity.h"
 
 #include <cstdint>
@@ -22,12 +25,6 @@
 namespace KV {
 
 class EventManager;
-
-namespace COMPONENT {
-struct ProjectilePathData;
-struct ProjectileStats;
-struct Transform;
-} // namespace COMPONENT
 
 namespace EVENT {
 class CollisionEvent;
