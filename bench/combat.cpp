@@ -89,7 +89,7 @@ void CombatStep(benchmark::State& state)
         if (bodies.size() != 100 || all.GetEntities().size() != 200)
         {
             state.SkipWithError("the scene was not built whole");
-            return;
+
         }
         for (auto _ : state)
         {
