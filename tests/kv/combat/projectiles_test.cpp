@@ -258,3 +258,24 @@ TEST_F(Projectiles, ASpearRainDrawsItsStrayCountAndOffsetsInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A straight shot of kind 0 ends like a fire ball: on nobody, but with the
+// explosion, the shake and the sound.
+TEST_F(Projectiles, AKindZeroShotTimesOutLikeAFireBall) {
+    Publish<EVENT::ShootProjectile>(std::uint8_t{0}, std::uint8_t{0}, KMFLOAT3{0, 0, 0}, KMFLOAT3{0, 10, 0}, 0.05f, 2,
+                                    8);
+    const Entity shot = With<ProjectileStats>().front();
+    EXPECT_EQ(entities->GetComponent<Transform>(shot).scale, kZero) << "no sprite";
+    EXPECT_TRUE(log.lines.empty()) << "and no follower";
+    Step(4);
+    EXPECT_FALSE(entities->IsAlive(shot));
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.lines[0], "damage 0 8");
+    EXPECT_EQ(log.lines[1].rfind("effect 8 ", 0), 0u) << log.lines[1];
+    EXPECT_EQ(log.lines[2], "shake 1 11");
+    EXPECT_EQ(log.lines[3], "sound FireBall-converted");
+}
+
+} // namespace
