@@ -5,6 +5,7 @@
 #include "GuiWorld.h"
 
 #include "platform/EventKit.h"
+#include "platform/MessageIds.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,17 @@ protected:
         windowId = platform::GetNativeWindowId(window->GetHandle());
     }
 
-    // Queues the event and dispatches everything the platform hands over.
+    // Queues the event and dispatches what the platform hands over. The suites
+    // share one X display with other test programs, whose windows may cover
+    // ours under the real pointer at any moment: the pointer-left and focus
+    // messages that come of it are not part of the injected input, and a
+    // pointer leaving would clear the held button, so they are not delivered.
     void Inject(const SDL_Event& event) {
         ASSERT_TRUE(eventkit::Push(event, windowId));
         platform::Message message;
         while (platform::PeekMessage(message))
-            platform::DispatchMessage(message);
+            if (message.message != platform::WM_MOUSELEAVE && message.message != platform::WM_ACTIVATE)
+                platform::DispatchMessage(message);
     }
 
     // The window pixel of a world point.
