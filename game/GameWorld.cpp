@@ -1,11 +1,16 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/cards/EnergySystem.h"
+#include "game/events/CamShake.h"
 
 #include "kv/audio/AudioSystem.h"
 #include "kv/app/Input.h"
 #include "kv/board/BoardSystem.h"
 #include "kv/board/PathfindingSystem.h"
+#include "kv/combat/DamageUISystem.h"
+#include "kv/combat/EffectsSystem.h"
+#include "kv/combat/ProjectileSystem.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/transform/LocalToWorld.h"
@@ -32,6 +37,12 @@ void GameWorld::RegisterGameSystems()
     GetWorld().AddSystem<PathfindingSystem>();
     GetWorld().AddSystem<BoardSystem>()->SetHeldKeyQuery(
         [](std::uint64_t key) { return GetKeyboardSnapshot().IsKeyDown(key); });
+    GetWorld().AddSystem<DamageUISystem>();
+    GetWorld().AddSystem<EffectsSystem>();
+    GetWorld().AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
+        events.Publish(EventManager::New<CamShake>(duration, magnitude));
+    });
+    GetWorld().AddSystem<EnergySystem>();
     GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
