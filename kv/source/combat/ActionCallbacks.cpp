@@ -42,114 +42,6 @@ void CommonEnd(std::uint64_t unit, UnitArrays* arrays, ActionType action)
 
 } // namespace
 
-void WarriorMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
-}
-
-void WarriorMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::MoveToTarget);
-}
-
-void WarriorAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
-}
-
-void WarriorAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Attack);
-}
-
-void WarriorIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
-}
-
-void WarriorIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Idle);
-}
-
-void WarriorDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
-}
-
-void WarriorDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Death);
-}
-
-void StunStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Stun, kActionLength);
-}
-
-void StunUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void StunEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Stun);
-}
-
-void WarriorRallyStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Rally, kActionLength);
-}
-
-void WarriorRallyUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorRallyEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Rally);
-}
-
-void WarriorTauntStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Taunt, kActionLength);
-}
-
-void WarriorTauntUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorTauntEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Taunt);
-}
-
-void WarriorStrikeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Strike, kActionLength);
-}
-
-void WarriorStrikeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorStrikeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Strike);
-}
-
-void WarriorStrikeMoveStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::StrikeMove, kActionLength);
-}
-
-void WarriorStrikeMoveUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void WarriorStrikeMoveEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::StrikeMove);
-}
-
 void HealerMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
@@ -160,30 +52,6 @@ void HealerMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityMan
 void HealerMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonEnd(unit, arrays, ActionType::MoveToTarget);
-}
-
-void HealerIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
-}
-
-void HealerIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Idle);
-}
-
-void HealerDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
-}
-
-void HealerDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Death);
 }
 
 void HealerHealStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
@@ -222,66 +90,6 @@ void HealerSpecialSummonEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&,
     CommonEnd(unit, arrays, ActionType::SpecialSummon);
 }
 
-void CrossbowManMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
-}
-
-void CrossbowManMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CrossbowManMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::MoveToTarget);
-}
-
-void CrossbowManAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
-}
-
-void CrossbowManAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CrossbowManAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Attack);
-}
-
-void CrossbowManIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
-}
-
-void CrossbowManIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CrossbowManIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Idle);
-}
-
-void CrossbowManDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
-}
-
-void CrossbowManDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CrossbowManDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Death);
-}
-
-void CrossbowManSnipeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Snipe, kActionLength);
-}
-
-void CrossbowManSnipeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CrossbowManSnipeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Snipe);
-}
-
 void CavalryMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
@@ -304,30 +112,6 @@ void CavalryAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&
 void CavalryAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonEnd(unit, arrays, ActionType::Attack);
-}
-
-void CavalryIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
-}
-
-void CavalryIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Idle);
-}
-
-void CavalryDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
-}
-
-void CavalryDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Death);
 }
 
 void CavalryMoveAwayStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
@@ -388,30 +172,6 @@ void BossAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, C
 void BossAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonEnd(unit, arrays, ActionType::Attack);
-}
-
-void BossIdleStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Idle, kActionLength);
-}
-
-void BossIdleUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void BossIdleEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Idle);
-}
-
-void BossDeathStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Death, kDeathLength);
-}
-
-void BossDeathUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void BossDeathEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Death);
 }
 
 void BossTripleStabStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)

@@ -1,0 +1,265 @@
+// Warrior actions on a small hand-made board: the hit frame, the miss, the
+// strike's roll, the move step and its empty-path cooldown, Stun's list edits.
+#include "kv/audio/AudioEvents.h"
+#include "kv/board/ActionPresets.h"
+#include "kv/board/BoardGraph.h"
+#include "kv/board/GridTile.h"
+#include "kv/board/InflictDamage.h"
+#include "kv/board/PathfindingBoard.h"
+#include "kv/board/UnitArrays.h"
+#include "kv/combat/ActionCallbacks.h"
+#include "kv/combat/ActionListOps.h"
+#include "kv/combat/DamageUIData.h"
+#include "kv/ecs/CommandBuffer.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/ComponentType.h"
+#include "kv/ecs/EntityQuery.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/text/Font.h"
+#include "kv/transform/LocalToWorld.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace KV;
+using namespace KV::COMPONENT;
+
+struct Probe {
+    std::vector<std::pair<Entity, std::int32_t>> hits;
+    std::vector<std::string> sounds;
+    void OnDamage(EVENT::InflictDamage* e) { hits.emplace_back(e->target, e->amount); }
+    void OnSound(EVENT::SFXPlayEvent* e) { sounds.push_back(e->name); }
+};
+
+struct Spec {
+    std::uint8_t side;
+    std::int32_t x, y;
+    float phyAtt = 10.0f;
+    float defence = 10.0f;
+};
+
+class Field {
+public:
+    explicit Field(const std::vector<Spec>& specs) : entities(&events, 1u << 14) {
+        entities.RegisterComponent<Transform>();
+        entities.RegisterComponent<WorldTransform>();
+        entities.RegisterComponent<LocalToWorld>();
+        entities.RegisterComponent<Font>();
+        entities.RegisterComponent<DamageUIData>();
+        events.Subscribe(&probe, &Probe::OnDamage);
+        events.Subscribe(&probe, &Probe::OnSound);
+        std::vector<GridTile> tiles;
+        for (std::int32_t x = 0; x < 6; ++x)
+            for (std::int32_t y = 0; y < 3; ++y) {
+                GridTile tile;
+                tile.X = x;
+                tile.Y = y;
+                tile.Clearance = 1;
+                tile.GridWeight = 1;
+                tile.FractionType = 2;
+                tile.TerrainType = 1;
+                tiles.push_back(tile);
+            }
+        board.Build(PathfindingBoard(6, 3, 100, 100, true), 0.0f, 0.0f, tiles);
+        std::uint32_t id = 1;
+        for (const Spec& s : specs) {
+            query.entities.push_back(Entity{id++, 0});
+            CharacterData c;
+            c.FractionType = s.side;
+            c.ClassType = 0;
+            characters.push_back(c);
+            grids.push_back(GridData(s.x, s.y, 0, 0));
+            grids.back().Clearance = 1;
+            ais.push_back(AIData{});
+            Stats st;
+            st.PhyAtt = s.phyAtt;
+            st.Defence = s.defence;
+            st.Variance = 0.0f;
+            stats.push_back(st);
+            Movement m(4, 8); // 0.5 s per step, 1 s per attack
+            movements.push_back(m);
+            lists.push_back(EnemyWarriorPreset());
+            const KMFLOAT2 centre = board.TileToWorld(s.x, s.y);
+            transforms.push_back(Transform({centre.x, centre.y, 0.0f}, {0, 0, 0}, {1, 1, 1}));
+            sprites.emplace_back();
+            renderers.emplace_back();
+            board.SetOccupant(s.x, s.y, s.side, 1);
+        }
+        arrays.query = &query;
+        arrays.transform = &transforms;
+        arrays.characterData = &characters;
+        arrays.gridData = &grids;
+        arrays.aiData = &ais;
+        arrays.stats = &stats;
+        arrays.movement = &movements;
+        arrays.actionList = &lists;
+        arrays.animation = &sprites;
+        arrays.renderer = &renderers;
+    }
+
+    using Callback = void (*)(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&);
+    void Run(Callback callback, std::uint64_t unit = 0) { callback(unit, &arrays, board, entities, commands, events); }
+
+    Probe probe;
+    EventManager events;
+    EntityManager entities;
+    CommandBuffer commands;
+    BoardGraph board;
+    EntityQuery query;
+    std::vector<Transform> transforms;
+    std::vector<CharacterData> characters;
+    std::vector<GridData> grids;
+    std::vector<AIData> ais;
+    std::vector<Stats> stats;
+    std::vector<Movement> movements;
+    std::vector<ActionList> lists;
+    std::vector<SpriteSheetAnimation> sprites;
+    std::vector<Renderer> renderers;
+    UnitArrays arrays;
+};
+
+TEST(WarriorAttack, HitsOnItsFrameOnceAndGoesOnCooldown) {
+    struct Row {
+        std::uint8_t side;
+        std::uint32_t hitFrame;
+    } rows[] = {{0, 10}, {1, 11}};
+    for (const Row& row : rows) {
+        const std::uint8_t other = row.side == 0 ? 1 : 0;
+        Field f({{row.side, 2, 1}, {other, 3, 1}});
+        f.Run(WarriorAttackStart);
+        EXPECT_TRUE(f.ais[0].IsInAction);
+        EXPECT_EQ(f.ais[0].CurrAction, 1);
+        EXPECT_EQ(f.ais[0].Target, f.query.entities[1]);
+        EXPECT_EQ(f.characters[0].Direction, 3) << "faces the target on the right";
+        EXPECT_STREQ(f.sprites[0].currentClip, "ATTACKING RIGHT");
+        EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 1.0f);
+        f.sprites[0].currentFrame = row.hitFrame - 1;
+        f.Run(WarriorAttackUpdate);
+        EXPECT_TRUE(f.probe.hits.empty()) << "side " << int(row.side);
+        f.sprites[0].currentFrame = row.hitFrame;
+        f.Run(WarriorAttackUpdate);
+        f.sprites[0].currentFrame = row.hitFrame + 1;
+        f.Run(WarriorAttackUpdate);
+        ASSERT_EQ(f.probe.hits.size(), 1u) << "one hit per attack";
+        EXPECT_EQ(f.probe.hits[0].first, f.query.entities[1]);
+        EXPECT_EQ(f.probe.hits[0].second, 5) << "10 x 10 / (10 + 10)";
+        EXPECT_EQ(f.probe.sounds.front(), "SWORD_GEN-HDF-22291-converted");
+        f.Run(WarriorAttackEnd);
+        EXPECT_EQ(f.ais[0].CurrAction, 24);
+        EXPECT_TRUE(f.lists[0].Actions[0].delayed);
+        EXPECT_FLOAT_EQ(f.lists[0].Actions[0].timer, 1.0f);
+    }
+}
+
+TEST(WarriorAttack, ATargetThatSteppedAwayGetsAMissAndNoDamage) {
+    Field f({{0, 2, 1}, {1, 3, 1}});
+    f.Run(WarriorAttackStart);
+    f.grids[1].XPos = 5; // walked off
+    f.sprites[0].currentFrame = 10;
+    f.Run(WarriorAttackUpdate);
+    EXPECT_TRUE(f.probe.hits.empty());
+    EXPECT_TRUE(f.ais[0].HasAttacked);
+    EntityQuery texts{MakeComponentType<Font>(), MakeComponentType<DamageUIData>()};
+    f.entities.FillQuery(texts);
+    ASSERT_EQ(texts.GetEntities().size(), 1u);
+    const Font& font = f.entities.GetComponent<Font>(texts.GetEntities()[0]);
+    EXPECT_STREQ(font.text, "Miss");
+    EXPECT_FLOAT_EQ(f.entities.GetComponent<DamageUIData>(texts.GetEntities()[0]).Direction.y, 75.0f);
+}
+
+TEST(WarriorStrike, RollsWithThreeTimesTheAttackAndRestoresTheBasicList) {
+    Field f({{0, 2, 1}, {1, 3, 1}, {1, 2, 2}});
+    f.lists[0] = StrikePreset();
+    f.ais[0].SpecialTarget = f.query.entities[2];
+    f.Run(WarriorStrikeStart);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[2]) << "the marked enemy when adjacent";
+    f.sprites[0].currentFrame = 21;
+    f.Run(WarriorStrikeUpdate);
+    ASSERT_EQ(f.probe.hits.size(), 1u);
+    EXPECT_EQ(f.probe.hits[0].second, 22) << "30 x 30 / 40 truncated";
+    f.Run(WarriorStrikeEnd);
+    EXPECT_EQ(f.lists[0].Actions[0].action, 1);
+    EXPECT_TRUE(f.lists[0].Actions[0].delayed);
+}
+
+TEST(WarriorMove, StepsOneTileAndReservesIt) {
+    Field f({{0, 0, 1}, {1, 4, 1}});
+    f.Run(WarriorMoveToTargetStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.grids[0].XPos, 1);
+    EXPECT_EQ(f.grids[0].YPos, 1);
+    EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 0.5f);
+    EXPECT_EQ(f.board.FindTile(1, 1)->FractionType, 0);
+    EXPECT_EQ(f.board.FindTile(0, 1)->FractionType, 2);
+    EXPECT_FALSE(f.commands.Empty());
+    EXPECT_STREQ(f.sprites[0].currentClip, "MOVING RIGHT");
+    // A second step the same way keeps the running clip.
+    f.Run(WarriorMoveToTargetEnd);
+    f.sprites[0].currentFrame = 3;
+    f.Run(WarriorMoveToTargetStart);
+    EXPECT_EQ(f.sprites[0].currentFrame, 3u);
+}
+
+TEST(WarriorMove, NoOpponentChangesNothingAndNoPathCoolsDown) {
+    Field alone({{0, 0, 1}});
+    alone.Run(WarriorMoveToTargetStart);
+    EXPECT_FALSE(alone.ais[0].IsInAction);
+    EXPECT_EQ(alone.ais[0].TotalTimer, 0.0f);
+    EXPECT_EQ(alone.grids[0].XPos, 0);
+    EXPECT_TRUE(alone.commands.Empty());
+
+    // An enemy walled in by rocks: no path.
+    Field f({{0, 0, 0}, {1, 5, 2}});
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 0, 1, 1);
+    f.Run(WarriorMoveToTargetStart);
+    EXPECT_FALSE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].PrevAction, 0);
+    EXPECT_TRUE(f.lists[0].Actions[0].delayed);
+    EXPECT_FLOAT_EQ(f.lists[0].Actions[0].timer, 1.0f);
+    EXPECT_FALSE(f.lists[0].Actions[2].delayed) << "Idle stays free";
+}
+
+TEST(Stun, StunsForTheTimerLessAHundredthAndFreesTheList) {
+    Field f({{0, 0, 0}});
+    f.lists[0].Actions[0].delayed = true;
+    f.lists[0].Actions[0].timer = 2.0f;
+    f.lists[0].Actions[1] = ActionListEntry(9, 15, true, false, 3.0f);
+    f.Run(StunStart);
+    EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 2.99f);
+    EXPECT_FALSE(f.sprites[0].playing);
+    f.Run(StunEnd);
+    EXPECT_TRUE(f.sprites[0].playing);
+    EXPECT_EQ(f.lists[0].Actions[1].action, 2) << "later entries moved up";
+    EXPECT_FALSE(f.lists[0].Actions[0].delayed);
+    EXPECT_EQ(f.ais[0].PrevAction, 9);
+}
+
+TEST(ActionListOps, EditsAndLookups) {
+    ActionList list = EnemyWarriorPreset();
+    CooldownAllButIdle(list, 1.0f);
+    EXPECT_TRUE(list.Actions[0].delayed);
+    EXPECT_FALSE(list.Actions[2].delayed);
+    CooldownAll(list, 2.0f);
+    EXPECT_TRUE(list.Actions[2].delayed);
+    EXPECT_FALSE(list.Actions[3].delayed) << "empty entries stay untouched";
+    ResetActionList(list);
+    EXPECT_FALSE(list.Actions[2].delayed);
+    EXPECT_EQ(AddAction(list, 9), std::optional<std::size_t>(3));
+    EXPECT_EQ(FilterOfAction(list, 1), 0);
+    EXPECT_EQ(FilterOfAction(list, 12), 15);
+    EXPECT_FALSE(FindActionEntry(list, 12).has_value());
+    list.Actions[9] = ActionListEntry(8, 1, true, false, 0.0f);
+    RemoveStunEntry(list);
+    EXPECT_EQ(list.Actions[3].action, 24);
+    EXPECT_EQ(list.Actions[8].action, 8) << "the tenth entry copied into the ninth";
+    EXPECT_EQ(list.Actions[9].action, 8);
+}
+
+} // namespace
