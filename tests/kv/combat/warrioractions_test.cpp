@@ -10,6 +10,7 @@
 #include "kv/combat/ActionCallbacks.h"
 #include "kv/combat/ActionListOps.h"
 #include "kv/combat/DamageUIData.h"
+#include "kv/combat/ShootProjectile.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/ComponentType.h"
@@ -260,6 +261,81 @@ TEST(ActionListOps, EditsAndLookups) {
     EXPECT_EQ(list.Actions[3].action, 24);
     EXPECT_EQ(list.Actions[8].action, 8) << "the tenth entry copied into the ninth";
     EXPECT_EQ(list.Actions[9].action, 8);
+}
+
+} // namespace
+
+namespace {
+
+// Crossbow men share the fixture: class 2 and a range.
+void MakeRangers(Field& f, std::int32_t range) {
+    for (std::size_t i = 0; i < f.characters.size(); ++i) {
+        f.characters[i].ClassType = 2;
+        f.stats[i].Range = range;
+        f.lists[i] = EnemyCrossbowManPreset();
+    }
+}
+
+TEST(CrossbowManMove, FiringTileNearerEndRightOnTieOtherSideWhenTaken) {
+    struct Row {
+        const char* name;
+        std::int32_t ownX, ownY;
+        bool takeRight;
+        std::int32_t stepX, stepY; // the first step taken
+    } rows[] = {
+        {"tie: the right end", 2, 0, false, 2, 1},     // ends (0,2) and (4,2), both 4 away via row 1
+        {"nearer left end", 0, 0, false, 0, 1},        // (0,2) is nearer
+        {"right taken: left", 4, 0, true, 3, 0},       // (4,2) held by a player: go left
+    };
+    for (const Row& row : rows) {
+        std::vector<Spec> specs{{0, row.ownX, row.ownY}, {1, 2, 2}};
+        if (row.takeRight)
+            specs.push_back({0, 4, 2});
+        Field f(specs);
+        MakeRangers(f, 2);
+        f.Run(CrossbowManMoveToTargetStart);
+        EXPECT_TRUE(f.ais[0].IsInAction) << row.name;
+        EXPECT_EQ(f.grids[0].XPos, row.stepX) << row.name;
+        EXPECT_EQ(f.grids[0].YPos, row.stepY) << row.name;
+    }
+}
+
+TEST(CrossbowManAttack, ShootsOnceFromItsFrameWithTheLaunchOffset) {
+    struct Shot {
+        KMFLOAT3 from;
+        std::int32_t damage;
+        void On(EVENT::ShootProjectile* e) {
+            from = e->StartPosition;
+            damage = e->Damage;
+        }
+    } shot{{0, 0, 0}, -1};
+    Field f({{0, 1, 1}, {1, 3, 1}});
+    MakeRangers(f, 3);
+    f.events.Subscribe(&shot, &Shot::On);
+    f.Run(CrossbowManAttackStart);
+    EXPECT_EQ(f.characters[0].Direction, 3);
+    f.sprites[0].currentFrame = 14;
+    f.Run(CrossbowManAttackUpdate);
+    EXPECT_EQ(shot.damage, -1);
+    f.sprites[0].currentFrame = 15;
+    f.Run(CrossbowManAttackUpdate);
+    EXPECT_EQ(shot.damage, 5);
+    EXPECT_FLOAT_EQ(shot.from.x, f.transforms[0].position.x + 120.0f);
+    EXPECT_EQ(f.probe.sounds.back(), "RangerAutoAttack");
+    f.Run(CrossbowManAttackEnd);
+    EXPECT_FALSE(f.lists[0].Actions[0].delayed) << "the ranger's attack has no cooldown";
+}
+
+TEST(CrossbowManSnipe, WithoutOpponentsTheBasicListComesBackAtOnce) {
+    Field f({{0, 1, 1}, {1, 3, 1}});
+    MakeRangers(f, 3);
+    f.ais[1].IsDead = true;
+    f.lists[0] = SnipePreset();
+    f.Run(CrossbowManSnipeStart);
+    EXPECT_FALSE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].PrevAction, 16);
+    EXPECT_EQ(f.lists[0].Actions, EnemyCrossbowManPreset().Actions);
+    EXPECT_TRUE(f.probe.sounds.empty());
 }
 
 } // namespace
