@@ -42,54 +42,6 @@ void CommonEnd(std::uint64_t unit, UnitArrays* arrays, ActionType action)
 
 } // namespace
 
-void HealerMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
-}
-
-void HealerMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::MoveToTarget);
-}
-
-void HealerHealStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Heal, kActionLength);
-}
-
-void HealerHealUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerHealEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Heal);
-}
-
-void HealerSummonStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Summon, kActionLength);
-}
-
-void HealerSummonUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerSummonEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Summon);
-}
-
-void HealerSpecialSummonStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::SpecialSummon, kActionLength);
-}
-
-void HealerSpecialSummonUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void HealerSpecialSummonEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::SpecialSummon);
-}
-
 void CavalryMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);

@@ -5,6 +5,9 @@
 #include "kv/board/BoardGraph.h"
 #include "kv/board/GridTile.h"
 #include "kv/board/InflictDamage.h"
+#include "kv/board/InflictHeal.h"
+#include "kv/board/SummonEnemy.h"
+#include "kv/core/SeedSource.h"
 #include "kv/board/PathfindingBoard.h"
 #include "kv/board/UnitArrays.h"
 #include "kv/combat/ActionCallbacks.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -336,6 +340,83 @@ TEST(CrossbowManSnipe, WithoutOpponentsTheBasicListComesBackAtOnce) {
     EXPECT_EQ(f.ais[0].PrevAction, 16);
     EXPECT_EQ(f.lists[0].Actions, EnemyCrossbowManPreset().Actions);
     EXPECT_TRUE(f.probe.sounds.empty());
+}
+
+} // namespace
+
+namespace {
+
+struct Summons {
+    std::vector<EVENT::SummonEnemy> seen;
+    void On(EVENT::SummonEnemy* e) { seen.push_back(*e); }
+};
+struct Heals {
+    std::vector<std::pair<Entity, std::int32_t>> seen;
+    void On(EVENT::InflictHeal* e) { seen.emplace_back(e->target, e->amount); }
+};
+
+void MakeHealer(Field& f, std::uint64_t i) {
+    f.characters[i].ClassType = 1;
+    f.stats[i].MagAtt = 10.0f;
+    f.stats[i].Range = 3;
+    f.lists[i] = EnemyHealerPreset();
+}
+
+TEST(HealerHeal, ALoneHealerHealsItselfWithoutTurning) {
+    Field f({{1, 2, 1}, {0, 5, 1}});
+    MakeHealer(f, 0);
+    Heals heals;
+    f.events.Subscribe(&heals, &Heals::On);
+    f.characters[0].Direction = 1;
+    f.Run(HealerHealStart);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[0]);
+    EXPECT_EQ(f.characters[0].Direction, 1);
+    f.sprites[0].currentFrame = 20;
+    f.Run(HealerHealUpdate);
+    ASSERT_EQ(heals.seen.size(), 1u);
+    EXPECT_EQ(heals.seen[0].second, 9) << "10 x 10 / 11";
+    EXPECT_EQ(f.probe.sounds.back(), "BossHeal");
+}
+
+TEST(HealerSummon, SeededKindsAndNothingWithoutAPlayerUnit) {
+    FixedSeedSource seeds(11);
+    ScopedSeedSource scope(seeds);
+    ReseedSummonRandom();
+    std::map<int, int> kinds;
+    for (int i = 0; i < 300; ++i) {
+        Field f({{1, 5, 2}, {0, 2, 1}, {0, 0, 0}}); // the ranger (unit 1) anchors
+        MakeHealer(f, 0);
+        f.characters[1].ClassType = 2;
+        Summons summons;
+        f.events.Subscribe(&summons, &Summons::On);
+        f.Run(HealerSummonStart);
+        f.sprites[0].currentFrame = 15;
+        f.Run(HealerSummonUpdate);
+        f.Run(HealerSummonUpdate);
+        ASSERT_EQ(summons.seen.size(), 1u);
+        const EVENT::SummonEnemy& s = summons.seen[0];
+        EXPECT_TRUE(s.column == 2 || s.row == 1) << "in a straight line from the ranger";
+        ++kinds[s.classType];
+    }
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_GT(kinds[3], 70);
+    EXPECT_LT(kinds[3], 130);
+
+    Field none({{1, 5, 2}, {1, 2, 2}});
+    MakeHealer(none, 0);
+    Summons summons;
+    none.events.Subscribe(&summons, &Summons::On);
+    none.Run(HealerSummonStart);
+    none.sprites[0].currentFrame = 15;
+    none.Run(HealerSummonUpdate);
+    EXPECT_TRUE(summons.seen.empty());
+    EXPECT_TRUE(none.ais[0].HasAttacked);
+    none.Run(HealerSummonEnd);
+    EXPECT_EQ(none.ais[0].PrevAction, 17);
+    const auto entry = FindActionEntry(none.lists[0], 17);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_TRUE(none.lists[0].Actions[*entry].delayed);
+    EXPECT_FLOAT_EQ(none.lists[0].Actions[*entry].timer, 20.0f);
 }
 
 } // namespace
