@@ -42,66 +42,6 @@ void CommonEnd(std::uint64_t unit, UnitArrays* arrays, ActionType action)
 
 } // namespace
 
-void CavalryMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);
-}
-
-void CavalryMoveToTargetUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryMoveToTargetEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::MoveToTarget);
-}
-
-void CavalryAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Attack, kActionLength);
-}
-
-void CavalryAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Attack);
-}
-
-void CavalryMoveAwayStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::MoveAway, kActionLength);
-}
-
-void CavalryMoveAwayUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryMoveAwayEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::MoveAway);
-}
-
-void CavalryChargeStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::Charge, kActionLength);
-}
-
-void CavalryChargeUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryChargeEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::Charge);
-}
-
-void CavalryChargeAttackStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonStart(unit, arrays, ActionType::ChargeAttack, kActionLength);
-}
-
-void CavalryChargeAttackUpdate(std::uint64_t, UnitArrays*, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&) {}
-
-void CavalryChargeAttackEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
-{
-    CommonEnd(unit, arrays, ActionType::ChargeAttack);
-}
-
 void BossMoveToTargetStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph&, EntityManager&, CommandBuffer&, EventManager&)
 {
     CommonStart(unit, arrays, ActionType::MoveToTarget, kActionLength);

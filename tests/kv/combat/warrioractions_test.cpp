@@ -420,3 +420,77 @@ TEST(HealerSummon, SeededKindsAndNothingWithoutAPlayerUnit) {
 }
 
 } // namespace
+
+namespace {
+
+void MakeCavalry(Field& f, std::uint64_t i) {
+    f.characters[i].ClassType = 3;
+    f.lists[i] = EnemyCavalryPreset();
+}
+
+float TimerOf(const ActionList& list, std::uint8_t action) {
+    const auto entry = FindActionEntry(list, action);
+    return entry ? list.Actions[*entry].timer : -1.0f;
+}
+
+TEST(CavalryPlans, AttackCooldownsWithCompanyAndAlone) {
+    // With company: walk and attack wait 5 walks + 1 attack; charges 3 walks.
+    Field f({{1, 2, 1}, {0, 3, 1}, {1, 0, 0}});
+    MakeCavalry(f, 0);
+    f.Run(CavalryAttackStart);
+    f.Run(CavalryAttackEnd);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 1), 0.5f * 5 + 1.0f);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 0), 0.5f * 5 + 1.0f);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 6), 1.5f);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 7), 1.5f);
+
+    // Alone: charges and move away are switched off.
+    Field lone({{1, 2, 1}, {0, 3, 1}});
+    MakeCavalry(lone, 0);
+    lone.Run(CavalryAttackStart);
+    lone.Run(CavalryAttackEnd);
+    EXPECT_FLOAT_EQ(TimerOf(lone.lists[0], 1), 2.0f);
+    for (std::uint8_t action : {5, 6, 7}) {
+        const auto entry = FindActionEntry(lone.lists[0], action);
+        if (entry) {
+            EXPECT_FALSE(lone.lists[0].Actions[*entry].active) << int(action);
+        }
+    }
+}
+
+TEST(CavalryPlans, ChargeWithoutPathStandsThenCoolsDownOrClears) {
+    Field f({{1, 0, 0}, {0, 5, 2}});
+    MakeCavalry(f, 0);
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 0, 1, 1);
+    f.Run(CavalryChargeStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 0.25f);
+    EXPECT_EQ(f.grids[0].XPos, 0);
+    f.Run(CavalryChargeEnd);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 1), 10.0f);
+    EXPECT_FLOAT_EQ(TimerOf(f.lists[0], 0), 10.0f);
+    // The last opponent gone: every cooldown cleared.
+    f.ais[1].IsDead = true;
+    f.Run(CavalryChargeEnd);
+    for (const ActionListEntry& entry : f.lists[0].Actions)
+        EXPECT_FALSE(entry.delayed);
+}
+
+TEST(CavalryMoveAway, KeepsItsAnchorAndDoesNothingWithoutAlly) {
+    Field alone({{1, 2, 1}, {0, 4, 1}});
+    MakeCavalry(alone, 0);
+    alone.Run(CavalryMoveAwayStart);
+    EXPECT_FALSE(alone.ais[0].IsInAction);
+    EXPECT_TRUE(alone.commands.Empty());
+
+    Field f({{1, 2, 1}, {0, 3, 1}, {1, 0, 1}});
+    MakeCavalry(f, 0);
+    f.Run(CavalryMoveAwayStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[2]);
+    f.Run(CavalryMoveAwayEnd);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[2]) << "the retreat goes on toward the same ally";
+}
+
+} // namespace
