@@ -119,8 +119,8 @@ TEST(UnitActionCallbacks, StartAndEndFollowTheBoardsContract) {
     arrays.transform = &transforms;
     arrays.actionList = &lists;
 
-    // Idle of the warrior and the healer, and the boss's Battle Start.
-    for (std::uint16_t code : {2, 258, 1046}) {
+    // Idle of the warrior, the healer and the boss.
+    for (std::uint16_t code : {2, 258, 1026}) {
         const ActionKey key = ActionKey::FromCode(code);
         StartTable.at(key)(0, &arrays, board, entities, commands, events);
         EXPECT_TRUE(ai[0].IsActive);

@@ -1,5 +1,5 @@
-// Warrior actions on a small hand-made board: the hit frame, the miss, the
-// strike's roll, the move step and its empty-path cooldown, Stun's list edits.
+// Unit actions of every class on a small hand-made board: hit frames, misses,
+// rolls, move steps, firing tiles, heals, summons, cooldown plans, the boss.
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/ActionPresets.h"
 #include "kv/board/BoardGraph.h"
@@ -14,6 +14,8 @@
 #include "kv/combat/ActionListOps.h"
 #include "kv/combat/DamageUIData.h"
 #include "kv/combat/ShootProjectile.h"
+#include "kv/combat/ShootSpear.h"
+#include "kv/board/CreateTerrain.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/ComponentType.h"
@@ -491,6 +493,112 @@ TEST(CavalryMoveAway, KeepsItsAnchorAndDoesNothingWithoutAlly) {
     EXPECT_EQ(f.ais[0].Target, f.query.entities[2]);
     f.Run(CavalryMoveAwayEnd);
     EXPECT_EQ(f.ais[0].Target, f.query.entities[2]) << "the retreat goes on toward the same ally";
+}
+
+} // namespace
+
+namespace {
+
+void MakeBoss(Field& f, std::uint64_t i) {
+    f.characters[i].ClassType = 4;
+    f.lists[i] = ActionList{};
+    f.lists[i].Actions[0] = ActionListEntry(1, 13, true, false, 0.0f);
+    f.lists[i].Actions[1] = ActionListEntry(19, 13, true, false, 0.0f);
+}
+
+TEST(BossTripleStab, ThreeStabsOnFrames11To19AndWaitsForAVanishedTarget) {
+    Field f({{1, 2, 1}, {0, 3, 1}});
+    MakeBoss(f, 0);
+    f.Run(BossTripleStabStart);
+    EXPECT_EQ(f.ais[0].CurrAction, 19);
+    EXPECT_STREQ(f.sprites[0].currentClip, "TRIPLE_STAB RIGHT");
+    for (std::uint32_t frame = 0; frame < 26; ++frame) {
+        f.sprites[0].currentFrame = frame;
+        f.Run(BossTripleStabUpdate);
+    }
+    EXPECT_EQ(f.probe.hits.size(), 3u);
+    EXPECT_TRUE(f.ais[0].HasAttacked);
+    f.Run(BossTripleStabEnd);
+    EXPECT_FLOAT_EQ(f.lists[0].Actions[1].timer, 7.0f);
+
+    // The target leaves the board after the first stab: the rest wait.
+    Field g({{1, 2, 1}, {0, 3, 1}});
+    MakeBoss(g, 0);
+    g.Run(BossTripleStabStart);
+    g.sprites[0].currentFrame = 11;
+    g.Run(BossTripleStabUpdate);
+    g.query.entities[1] = Entity{99, 0};
+    for (std::uint32_t frame = 12; frame < 26; ++frame) {
+        g.sprites[0].currentFrame = frame;
+        g.Run(BossTripleStabUpdate);
+    }
+    EXPECT_EQ(g.probe.hits.size(), 1u);
+    EXPECT_FALSE(g.ais[0].HasAttacked);
+}
+
+TEST(BossRainOfSpears, OneSpearOfFiftyPerPlayerUnitDyingOnesIncluded) {
+    struct Spears {
+        std::vector<Entity> targets;
+        void On(EVENT::ShootSpear* e) {
+            EXPECT_EQ(e->Damage, 50);
+            targets.push_back(e->TargetEntity);
+        }
+    } spears;
+    Field f({{1, 5, 1}, {0, 0, 0}, {0, 1, 1}, {1, 4, 1}, {0, 2, 2}});
+    MakeBoss(f, 0);
+    f.ais[4].IsDead = true;
+    f.events.Subscribe(&spears, &Spears::On);
+    f.Run(BossRainOfSpearsStart);
+    f.sprites[0].currentFrame = 12;
+    f.Run(BossRainOfSpearsUpdate);
+    f.Run(BossRainOfSpearsUpdate);
+    EXPECT_EQ(spears.targets,
+              (std::vector<Entity>{f.query.entities[1], f.query.entities[2], f.query.entities[4]}));
+}
+
+TEST(BossFloorSpike, RaisesSpikesAroundItsOwnTileFromFrame18) {
+    struct Terrain {
+        std::vector<EVENT::CreateTerrain> seen;
+        void On(EVENT::CreateTerrain* e) { seen.push_back(*e); }
+    } terrain;
+    Field f({{1, 2, 1}, {0, 3, 1}});
+    MakeBoss(f, 0);
+    f.events.Subscribe(&terrain, &Terrain::On);
+    f.Run(BossFloorSpikeStart);
+    EXPECT_EQ(f.probe.sounds.back(), "SpikeAttack");
+    f.sprites[0].currentFrame = 17;
+    f.Run(BossFloorSpikeUpdate);
+    EXPECT_TRUE(terrain.seen.empty());
+    f.sprites[0].currentFrame = 18;
+    f.Run(BossFloorSpikeUpdate);
+    ASSERT_EQ(terrain.seen.size(), 1u);
+    EXPECT_EQ(terrain.seen[0].kind, 2);
+    EXPECT_EQ(terrain.seen[0].column, 2);
+    EXPECT_EQ(terrain.seen[0].row, 1);
+    EXPECT_EQ(terrain.seen[0].weight, 255);
+}
+
+TEST(BossBattleStart, LoopsUntilReleasedThenIdles) {
+    Field f({{1, 2, 1}});
+    MakeBoss(f, 0);
+    f.lists[0] = ActionList{};
+    f.lists[0].Actions[0] = ActionListEntry(22, 15, true, false, 0.0f);
+    f.Run(BossBattleStartStart);
+    f.sprites[0].currentFrame = 24;
+    f.Run(BossBattleStartUpdate);
+    EXPECT_TRUE(f.sprites[0].playing) << "not held before the release";
+    f.Run(BossBattleStartEnd);
+    EXPECT_EQ(f.lists[0].Actions[0].action, 22) << "still posing";
+    f.Run(BossBattleStartStart);
+    EXPECT_EQ(f.sprites[0].currentFrame, 24u) << "a restart keeps the running clip";
+    f.ais[0].HasAttacked = true; // the intro releases the boss
+    f.Run(BossBattleStartUpdate);
+    EXPECT_FALSE(f.sprites[0].playing);
+    EXPECT_EQ(f.sprites[0].currentFrame, 25u);
+    f.Run(BossBattleStartEnd);
+    EXPECT_EQ(f.lists[0].Actions, IdlePreset().Actions);
+    EXPECT_TRUE(f.sprites[0].playing);
+    EXPECT_STREQ(f.sprites[0].currentClip, "IDLE UP");
 }
 
 } // namespace
