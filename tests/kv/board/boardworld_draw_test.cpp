@@ -146,14 +146,14 @@ TEST_F(BoardInTheGame, SummonedEnemiesShowOnTheirTilesAndLeaveAfterTheirDeath) {
     world->UpdateStep();
     EXPECT_EQ(kills.heard.size(), 4u);
     int updates = 1;
-    while (!Units().empty() && updates < 200) {
+    while (!Units().empty() && updates < 400) {
         EXPECT_FALSE(board->AreAllEnemiesDead());
         world->UpdateStep();
         ++updates;
     }
-    // Death (Speed x 1.5 s) starts in the killing update; ninety single-precision
-    // steps of 1/60 stay just below 1.5, so the end comes with the 91st after it.
-    EXPECT_EQ(updates, 92);
+    // Death starts in the killing update; the healer's (Speed x 4 s) is the
+    // longest: its end comes with the 241st single-precision step of 1/60.
+    EXPECT_EQ(updates, 242);
     EXPECT_FALSE(board->AreAllEnemiesDead());
     world->UpdateStep();
     EXPECT_TRUE(board->AreAllEnemiesDead());

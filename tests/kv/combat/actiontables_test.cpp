@@ -110,8 +110,17 @@ TEST(UnitActionCallbacks, StartAndEndFollowTheBoardsContract) {
     arrays.query = &query;
     arrays.aiData = &ai;
     arrays.movement = &movement;
+    std::vector<COMPONENT::CharacterData> characters(1);
+    std::vector<COMPONENT::GridData> grids(1);
+    std::vector<COMPONENT::Transform> transforms(1);
+    std::vector<COMPONENT::ActionList> lists(1);
+    arrays.characterData = &characters;
+    arrays.gridData = &grids;
+    arrays.transform = &transforms;
+    arrays.actionList = &lists;
 
-    for (std::uint16_t code : {1, 258, 1046}) {
+    // Idle of the warrior, the healer and the boss.
+    for (std::uint16_t code : {2, 258, 1026}) {
         const ActionKey key = ActionKey::FromCode(code);
         StartTable.at(key)(0, &arrays, board, entities, commands, events);
         EXPECT_TRUE(ai[0].IsActive);

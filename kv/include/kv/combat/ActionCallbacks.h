@@ -258,4 +258,7 @@ void BossBattleStartUpdate(std::uint64_t unit, UnitArrays* arrays, BoardGraph& b
 void BossBattleStartEnd(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, EntityManager& entities,
                          CommandBuffer& commands, EventManager& events);
 
+// Re-seeds the healer summon's generator from the seed source in force.
+void ReseedSummonRandom();
+
 } // namespace KV
