@@ -1,6 +1,8 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/menus/MainMenuSystem.h"
+#include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/audio/AudioSystem.h"
 #include "kv/app/Input.h"
@@ -32,6 +34,8 @@ void GameWorld::RegisterGameSystems()
     GetWorld().AddSystem<PathfindingSystem>();
     GetWorld().AddSystem<BoardSystem>()->SetHeldKeyQuery(
         [](std::uint64_t key) { return GetKeyboardSnapshot().IsKeyDown(key); });
+    GetWorld().AddSystem<QuitConfirmationMenuSystem>();
+    GetWorld().AddSystem<MainMenuSystem>();
     GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
