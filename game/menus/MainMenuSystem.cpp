@@ -69,11 +69,11 @@ Renderer LoadingSprite(const char* texture)
 
 void MainMenuSystem::OnCreate(std::uint32_t)
 {
-    eventManager->Subscribe<MainMenuSystem, EVENT::OnButtonClickEvent>(this, &MainMenuSystem::OnButtonClick);
+    eventManager->Subscribe<MainMenuSystem, KV::EVENT::OnButtonClickEvent>(this, &MainMenuSystem::OnButtonClick);
     queries.push_back(EntityQuery{With<Renderer>(), With<GuiWidget>(), Without<QuitConfirmation>()});
 }
 
-void MainMenuSystem::OnButtonClick(EVENT::OnButtonClickEvent* event)
+void MainMenuSystem::OnButtonClick(KV::EVENT::OnButtonClickEvent* event)
 {
     const std::string_view name = event->name;
     if (name == "MMOverWorld")
@@ -98,7 +98,7 @@ void MainMenuSystem::OnButtonClick(EVENT::OnButtonClickEvent* event)
 
 void MainMenuSystem::Request(const char* scenePath, bool showLoading)
 {
-    eventManager->Publish(EventManager::New<EVENT::ChangeScene>(scenePath, false, showLoading));
+    eventManager->Publish(EventManager::New<::EVENT::ChangeScene>(scenePath, false, showLoading));
 }
 
 void MainMenuSystem::OpenQuitDialog()

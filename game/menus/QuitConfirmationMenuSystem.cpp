@@ -33,7 +33,7 @@ Renderer DialogSprite(const char* texture)
 
 void QuitConfirmationMenuSystem::OnCreate(std::uint32_t)
 {
-    eventManager->Subscribe<QuitConfirmationMenuSystem, EVENT::OnButtonClickEvent>(
+    eventManager->Subscribe<QuitConfirmationMenuSystem, KV::EVENT::OnButtonClickEvent>(
         this, &QuitConfirmationMenuSystem::OnButtonClick);
     entityManager->RegisterComponent<QuitConfirmation>();
     queries.push_back(EntityQuery{With<Renderer>(), With<GuiWidget>(), Without<QuitConfirmation>()});
@@ -52,7 +52,7 @@ void QuitConfirmationMenuSystem::OpenMenu()
                                 QuitConfirmation());
 }
 
-void QuitConfirmationMenuSystem::OnButtonClick(EVENT::OnButtonClickEvent* event)
+void QuitConfirmationMenuSystem::OnButtonClick(KV::EVENT::OnButtonClickEvent* event)
 {
     const std::string_view name = event->name;
     if (name == kYesButton)
