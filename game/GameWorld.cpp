@@ -1,6 +1,9 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/SceneManager.h"
+#include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
@@ -25,17 +28,21 @@ using namespace KV::COMPONENT;
 namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
+constexpr const char* kSceneManagerProperty = "Scene Manager";
 
 } // namespace
 
 void GameWorld::RegisterGameSystems()
 {
     // The game's own systems join here, in their fixed order, as they are built.
+    GetWorld().AddSystem<BlackScreenFadeSystem>();
     GetWorld().AddSystem<PathfindingSystem>();
     GetWorld().AddSystem<BoardSystem>()->SetHeldKeyQuery(
         [](std::uint64_t key) { return GetKeyboardSnapshot().IsKeyDown(key); });
+    GetWorld().AddSystem<CursorSystem>();
     GetWorld().AddSystem<QuitConfirmationMenuSystem>();
     GetWorld().AddSystem<MainMenuSystem>();
+    GetWorld().AddSystem<SceneManager>();
     GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
@@ -49,6 +56,7 @@ void GameWorld::Init()
     platform::ShowCursor(false);
 
     World& world = GetWorld();
+    platform::SetProp(GetWindow().GetHandle(), kSceneManagerProperty, world.GetSystem<SceneManager>());
     platform::SetProp(GetWindow().GetHandle(), kAudioSystemProperty, world.GetSystem<AudioSystem>());
     GetWindow().AddMessageHook(&GameWorld::OnWindowActivate);
 }
@@ -74,6 +82,8 @@ void GameWorld::ShowStartScene()
 
     SetTimeScale(1.0);
     world.LoadScene(kMainMenuScene);
+    if (SceneManager* scenes = world.GetSystem<SceneManager>())
+        scenes->SetInGame(false);
 
     entities->RemoveEntity(logo);
     entities->RemoveEntity(camera);
@@ -94,8 +104,10 @@ void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t me
     }
     else
     {
-        // Outside a level the effects resume with the song.
-        audio->ResumeSFX();
+        // Inside a level the effects wait for the pause menu to close.
+        const auto* scenes = static_cast<const SceneManager*>(platform::GetProp(window, kSceneManagerProperty));
+        if (!scenes || !scenes->IsInGame())
+            audio->ResumeSFX();
         audio->ResumeSong();
     }
 }
