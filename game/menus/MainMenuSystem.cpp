@@ -1,6 +1,7 @@
 #include "game/menus/MainMenuSystem.h"
 
 #include "game/events/ChangeScene.h"
+#include "game/menus/CursorSystem.h"
 #include "game/menus/QuitConfirmation.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
@@ -128,10 +129,16 @@ void MainMenuSystem::ShowLoadingAndPreload()
         Transform({700.0f, -450.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {563.0f, 109.0f, 0.01f}), WorldTransform(),
         LocalToWorld(), LoadingSprite(kLoadingPicture));
 
-    // One presented frame of the loading screen.
+    // One presented frame of the loading screen, without the cursor: while it
+    // is off its update makes no cursor entity in the emptied world.
+    CursorSystem* cursor = world->GetSystem<CursorSystem>();
+    if (cursor)
+        cursor->Disable();
     world->Update();
     if (auto* drawn = dynamic_cast<World*>(world))
         drawn->Draw();
+    if (cursor)
+        cursor->Enable();
 
     SetTimeScale(1.0);
     const std::string programFolder = platform::ExecutableFolder();

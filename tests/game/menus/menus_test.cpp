@@ -226,10 +226,8 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
     EXPECT_TRUE(Near(seen.quitAfterNo, PictureCentre("Resources\\UI\\Main Menu\\Quit.png"), 32));
 
     EXPECT_TRUE(seen.loadingShown);
-#if __has_include("game/menus/SceneManager.h")
     EXPECT_FALSE(seen.timedOut);
     EXPECT_TRUE(Near(seen.overworldCentre, PictureCentre("Resources\\Textures\\Background\\Overworld.png")));
-#endif
 }
 
 TEST(QuitConfirmation, YesEndsTheGameWithZeroAndNothingRunsAfter)
