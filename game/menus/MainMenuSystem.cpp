@@ -22,7 +22,6 @@
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 using namespace KV;
