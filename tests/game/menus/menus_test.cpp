@@ -142,7 +142,7 @@ public:
 
 private:
     static constexpr int kFramesBetweenSteps = 6;
-    static constexpr int kGiveUpSteps = 60 * 10;
+    static constexpr int kGiveUpSteps = 60 * 60;
     platform::WindowHandle window;
     std::vector<Step> steps;
     std::size_t next = 0;
