@@ -6,6 +6,8 @@
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/MainMenuSystem.h"
+#include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/audio/AudioSystem.h"
 #include "kv/app/Input.h"
@@ -48,9 +50,11 @@ void GameWorld::RegisterGameSystems()
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
     GetWorld().AddSystem<EnergySystem>();
-    GetWorld().AddSystem<Engine::CardManager::CardManager>();
     GetWorld().AddSystem<CursorSystem>();
+    GetWorld().AddSystem<QuitConfirmationMenuSystem>();
+    GetWorld().AddSystem<MainMenuSystem>();
     GetWorld().AddSystem<SceneManager>();
+    GetWorld().AddSystem<Engine::CardManager::CardManager>();
 }
 
 void GameWorld::Init()

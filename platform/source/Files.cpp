@@ -65,6 +65,12 @@ bool IsDirectory(const std::string& path)
     return fs::is_directory(NativePath(path), error);
 }
 
+bool IsSymbolicLink(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_symlink(NativePath(path), error);
+}
+
 FileRead ReadFileText(const std::string& path, std::string& text)
 {
     text.clear();

@@ -112,7 +112,8 @@ int Game::Run()
     Init();
     world.GetSystem<PrefabManager>()->LoadPrefabs();
 
-    while (quit == 0 && RunPass())
+    // A world shut down from inside a pass (the quit confirmation) ends the loop.
+    while (quit == 0 && RunPass() && !world.IsShutDown())
     {
     }
     return 0;

@@ -119,13 +119,22 @@ void World::Draw()
         }
 
         // A drawable system added during a pass draws from the next camera on.
+        // A handler may shut the world down (the quit path): nothing draws after it.
         const std::vector<DrawableComponentSystem*> list = drawables;
-        for (DrawableComponentSystem* system : list)
-            system->Render();
-        for (DrawableComponentSystem* system : list)
-            system->PostRender();
+        for (std::size_t s = 0; s < list.size() && !torndown; ++s)
+            list[s]->Render();
+        for (std::size_t s = 0; s < list.size() && !torndown; ++s)
+            list[s]->PostRender();
+        if (torndown)
+            break;
 
         entityManager->RemoveComponent<CurrentCamera>(cameraEntities[i]);
+    }
+    if (torndown)
+    {
+        // Nothing more of this frame is presented.
+        --passDepth;
+        return;
     }
 
     glDisable(GL_SCISSOR_TEST);

@@ -90,6 +90,9 @@ void AudioSystem::OnCreate(std::uint32_t /*capacity*/)
 
 void AudioSystem::OnDestroy()
 {
+    // The world is going: nothing may sound on while it is torn down.
+    sfxGroup.SetPaused(true);
+    songGroup.SetPaused(true);
 }
 
 void AudioSystem::OnUpdate()

@@ -30,6 +30,9 @@ bool FileExists(const std::string& path);
 // True if the path names a folder.
 bool IsDirectory(const std::string& path);
 
+// True if the path itself is a symbolic link (whatever it points to).
+bool IsSymbolicLink(const std::string& path);
+
 // What became of reading a whole file.
 enum class FileRead {
     Read,       // the text holds every byte of the file

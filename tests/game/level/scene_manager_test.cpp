@@ -98,8 +98,12 @@ TEST_F(SceneManagerTest, AcceptsEveryNewPathAndIgnoresTheCurrentOneWhateverItsFl
         EXPECT_EQ(scenes->GetCurrentScene(), c.path);
         EXPECT_EQ(scenes->IsInGame(), c.inGameAfter);
     }
-    // The loading screen's temporary entities are gone with the load.
-    EXPECT_EQ(entities->GetAliveCount(), 0u);
+    // The loading screen's temporary entities are gone with the load: what is
+    // left is the last scene's own.
+    const std::uint32_t left = entities->GetAliveCount();
+    world->Clear();
+    world->LoadScene(kOverWorld);
+    EXPECT_EQ(left, entities->GetAliveCount());
     scenes->SetInGame(true);
     EXPECT_TRUE(scenes->IsInGame());
 }

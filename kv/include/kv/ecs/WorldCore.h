@@ -70,6 +70,8 @@ public:
     void Shutdown();
 
     bool IsRunning() const { return running; }
+    // True once Shutdown has run: no update or draw pass does anything more.
+    bool IsShutDown() const { return torndown; }
     GLContext* GetGLContext() const { return glContext; }
     std::uint32_t GetCapacity() const { return capacity; }
     const std::string& GetName() const { return name; }

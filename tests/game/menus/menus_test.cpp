@@ -1,0 +1,335 @@
+// The main menu and the quit dialog in the real game: GameWorld runs its main
+// loop while mouse events are pushed into the window system's queue and reach
+// the game through the platform's pump, one per pass, as a player's would.
+#include "game/GameWorld.h"
+#include "game/menus/MainMenuSystem.h"
+#include "game/menus/QuitConfirmation.h"
+
+#include "kv/app/World.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/render/ImageReaders.h"
+
+#include "platform/EventKit.h"
+#include "platform/Files.h"
+#include "platform/MessageIds.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba PictureCentre(const std::string& relativePath)
+{
+    std::ifstream in(platform::ExecutableFolder() + "/" + platform::NativePath(relativePath), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto image = KV::DecodeImage(bytes, error);
+    if (!image || image->format != KV::TexelFormat::Rgba8)
+        return {-1, -1, -1, -1};
+    const std::size_t at = (static_cast<std::size_t>(image->height / 2) * image->width + image->width / 2) * 4;
+    return {image->pixels[at], image->pixels[at + 1], image->pixels[at + 2], image->pixels[at + 3]};
+}
+
+// Scaled-down lettering blurs a picture's centre: buttons get a wider margin.
+bool Near(const Rgba& drawn, const Rgba& picture, int margin = 12)
+{
+    for (int channel = 0; channel < 3; ++channel)
+        if (std::abs(drawn[channel] - picture[channel]) > margin)
+            return false;
+    return true;
+}
+
+struct Point {
+    float x, y;
+};
+// Where the main menu's buttons and the dialog's stand (world units).
+constexpr Point kOverWorld{-460.0f, -230.0f};
+constexpr Point kQuit{460.0f, -230.0f};
+constexpr Point kYes{115.0f, -5.0f};
+constexpr Point kNo{-115.0f, -5.0f};
+constexpr Point kLoading{700.0f, -450.0f};
+
+// What a script saw; read after Run returned.
+struct Seen {
+    std::vector<std::string> log;
+    std::array<Rgba, 5> menuButtons{};
+    std::size_t dialogAfterQuit = 0;
+    std::size_t dialogAfterNo = 99;
+    Rgba yesPixel{};
+    Rgba quitAfterNo{};
+    bool loadingShown = false;
+    Rgba overworldCentre{};
+    bool ranAfterShutdown = false;
+    bool timedOut = false;
+};
+
+// A drawable system registered after the game's own: it reads the finished
+// frame and plays a script of clicks through the window system's queue.
+class MenuScript : public KV::DrawableComponentSystem {
+public:
+    using Step = std::function<bool(MenuScript&)>; // true: go on to the next step
+
+    MenuScript(Seen* seen_, platform::WindowHandle window_, std::vector<Step> steps_)
+        : seen(seen_), window(window_), steps(std::move(steps_))
+    {
+    }
+
+    void OnCreate(std::uint32_t) override { queries.push_back(KV::EntityQuery{KV::With<QuitConfirmation>()}); }
+    void OnUpdate() override
+    {
+        if (world->IsShutDown())
+            seen->ranAfterShutdown = true;
+        // A script that never ends closes the window itself.
+        if (++updates == kGiveUpSteps)
+        {
+            seen->timedOut = true;
+            platform::PostMessage(window, platform::WM_DESTROY, 0, 0);
+        }
+    }
+    void OnRender() override {}
+    void OnPostRender() override
+    {
+        if (world->IsShutDown())
+            seen->ranAfterShutdown = true;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+        ++frames;
+        if (everyFrame)
+            everyFrame(*this);
+        if (next < steps.size() && frames >= readyAt && steps[next](*this))
+        {
+            ++next;
+            readyAt = frames + kFramesBetweenSteps;
+        }
+    }
+
+    Rgba Pixel(Point at) const
+    {
+        unsigned char rgba[4] = {};
+        glReadPixels(static_cast<GLint>(width / 2 + at.x * width / 1920.0f),
+                     static_cast<GLint>(height / 2 + at.y * height / 1080.0f), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    void Press(Point at)
+    {
+        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
+        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
+        const Uint32 id = platform::GetNativeWindowId(window);
+        eventkit::Push(eventkit::Motion(x, y), id);
+        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
+        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
+    }
+    std::size_t DialogEntities() { return queries[0].GetEntities().size(); }
+    void Close() { platform::PostMessage(window, platform::WM_DESTROY, 0, 0); }
+
+    Seen* seen;
+    int frames = 0;
+    std::function<void(MenuScript&)> everyFrame; // also inside frames drawn by a click handler
+
+private:
+    static constexpr int kFramesBetweenSteps = 6;
+    static constexpr int kGiveUpSteps = 60 * 60;
+    platform::WindowHandle window;
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    int readyAt = 5;
+    int updates = 0;
+    GLint width = 0;
+    GLint height = 0;
+};
+
+class ScriptedGame : public GameWorld {
+public:
+    ScriptedGame(Seen* seen_, std::vector<MenuScript::Step> steps_) : seen(seen_), steps(std::move(steps_)) {}
+    void Init() override
+    {
+        GameWorld::Init();
+        GetWorld().AddSystem<MenuScript>(seen, GetWindow().GetHandle(), std::move(steps));
+    }
+
+private:
+    Seen* seen;
+    std::vector<MenuScript::Step> steps;
+};
+
+TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoadingPicture)
+{
+    Seen seen;
+    const std::array<Point, 5> buttons = {kOverWorld, Point{-230.0f, -230.0f}, Point{0.0f, -230.0f},
+                                          Point{230.0f, -230.0f}, kQuit};
+    std::vector<MenuScript::Step> steps = {
+        [&](MenuScript& s) {
+            for (std::size_t i = 0; i < buttons.size(); ++i)
+                seen.menuButtons[i] = s.Pixel(buttons[i]);
+            s.Press(kQuit);
+            return true;
+        },
+        [&](MenuScript& s) {
+            seen.dialogAfterQuit = s.DialogEntities();
+            seen.yesPixel = s.Pixel(kYes);
+            s.Press(kNo);
+            return true;
+        },
+        [&](MenuScript& s) {
+            seen.dialogAfterNo = s.DialogEntities();
+            seen.quitAfterNo = s.Pixel(kQuit);
+            s.everyFrame = [&seen, loading = PictureCentre(MainMenuSystem::kLoadingPicture)](MenuScript& t) {
+                if (Near(t.Pixel(kLoading), loading))
+                    seen.loadingShown = true;
+            };
+            s.Press(kOverWorld);
+            return true;
+        },
+        // Then the overworld.
+        [&](MenuScript& s) {
+            if (s.frames < 60)
+                return false;
+            seen.overworldCentre = s.Pixel({0.0f, 0.0f});
+            s.Close();
+            return true;
+        },
+    };
+    int code = -1;
+    {
+        ScriptedGame game(&seen, std::move(steps));
+        ASSERT_TRUE(game.HasContext());
+        code = game.Run();
+    }
+    EXPECT_EQ(code, 0);
+
+    const char* pictures[] = {"Resources\\UI\\Main Menu\\Play.png", "Resources\\UI\\Main Menu\\Options.png",
+                              "Resources\\UI\\Main Menu\\HowToPlay.png", "Resources\\UI\\Main Menu\\Credits.png",
+                              "Resources\\UI\\Main Menu\\Quit.png"};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(Near(seen.menuButtons[i], PictureCentre(pictures[i]), 32))
+            << pictures[i] << " drawn " << seen.menuButtons[i][0] << "," << seen.menuButtons[i][1] << ","
+            << seen.menuButtons[i][2] << " picture " << PictureCentre(pictures[i])[0] << ","
+            << PictureCentre(pictures[i])[1] << "," << PictureCentre(pictures[i])[2];
+
+    EXPECT_EQ(seen.dialogAfterQuit, 3u);
+    EXPECT_TRUE(Near(seen.yesPixel, PictureCentre("Resources\\UI\\Quit Confirmation\\Yes.png")));
+    EXPECT_EQ(seen.dialogAfterNo, 0u);
+    EXPECT_TRUE(Near(seen.quitAfterNo, PictureCentre("Resources\\UI\\Main Menu\\Quit.png"), 32));
+
+    EXPECT_TRUE(seen.loadingShown);
+    EXPECT_FALSE(seen.timedOut);
+    EXPECT_TRUE(Near(seen.overworldCentre, PictureCentre("Resources\\Textures\\Background\\Overworld.png")));
+}
+
+TEST(QuitConfirmation, YesEndsTheGameWithZeroAndNothingRunsAfter)
+{
+    Seen seen;
+    std::vector<MenuScript::Step> steps = {
+        [&](MenuScript& s) {
+            s.Press(kQuit);
+            return true;
+        },
+        [&](MenuScript& s) {
+            s.Press(kYes);
+            return true;
+        },
+    };
+    int code = -1;
+    {
+        ScriptedGame game(&seen, std::move(steps));
+        ASSERT_TRUE(game.HasContext());
+        code = game.Run();
+        EXPECT_TRUE(game.GetWorld().IsShutDown());
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(seen.timedOut);
+    EXPECT_FALSE(seen.ranAfterShutdown);
+}
+
+// Every scene the menus lead to loads without a line of complaint.
+TEST(MenuScenes, EveryReachableSceneLoadsCleanly)
+{
+    std::vector<std::pair<std::string, std::string>> outputs;
+    class Loader : public GameWorld {
+    public:
+        explicit Loader(std::vector<std::pair<std::string, std::string>>* out_) : out(out_) {}
+        void Init() override
+        {
+            GameWorld::Init();
+            for (const char* scene :
+                 {"Resources\\Scenes\\MainMenu.scene", "Resources\\Scenes\\OverWorld.scene",
+                  "Resources\\Scenes\\CreditScreen.scene", "Resources\\Scenes\\GameWin.scene",
+                  "Resources\\Scenes\\GameWinCredit.scene", "Resources\\Scenes\\GameLose.scene"})
+            {
+                GetWorld().Clear();
+                testing::internal::CaptureStdout();
+                GetWorld().LoadScene(scene);
+                const std::size_t entities = GetWorld().GetSystem<KV::EntityManager>()->GetAliveCount();
+                out->emplace_back(scene, testing::internal::GetCapturedStdout() +
+                                             (entities == 0 ? "(no entity)" : ""));
+            }
+            platform::PostMessage(GetWindow().GetHandle(), platform::WM_DESTROY, 0, 0);
+        }
+
+    private:
+        std::vector<std::pair<std::string, std::string>>* out;
+    };
+    {
+        Loader game(&outputs);
+        ASSERT_TRUE(game.HasContext());
+        game.Run();
+    }
+    ASSERT_EQ(outputs.size(), 6u);
+    for (const auto& [scene, output] : outputs)
+        EXPECT_EQ(output, "") << scene;
+}
+
+// The preload asks for every picture below the folder, subfolders first, by
+// its exact lower-case extension; it passes over symbolic links (a loop among
+// them would never end) and folders it cannot list.
+TEST(MainMenu, PreloadTakesEveryPictureAndFollowsNoLink)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "tessaril_preload_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "a" / "b");
+    const fs::path blank = fs::path(platform::ExecutableFolder()) / "Resources" / "KV" / "Blank.png";
+    struct File {
+        const char* path;
+        bool taken;
+    };
+    const File files[] = {
+        {"a/b/c.png", true}, {"a/d.dds", true}, {"e.jpg", true}, {"f.bmp", true},
+        {"g.PNG", false},    {"h.jpeg", false}, {"i.tga", false}, {".png", false}, {"j.png.txt", false},
+    };
+    for (const File& file : files)
+        fs::copy_file(blank, root / file.path);
+    fs::create_directory_symlink(root, root / "a" / "loop");
+    fs::create_symlink(root / "e.jpg", root / "linked.png");
+    fs::create_directory_symlink(root / "nowhere", root / "dangling");
+
+    std::size_t expected = 0;
+    for (const File& file : files)
+        expected += file.taken ? 1 : 0;
+
+    GameWorld game; // a GL context for the texture cache
+    ASSERT_TRUE(game.HasContext());
+    MainMenuSystem menu;
+    testing::internal::CaptureStdout();
+    const std::size_t asked = menu.PreloadTextureFolder(root.string() + "/");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(menu.PreloadTextureFolder((root / "missing").string() + "/"), 0u);
+    fs::remove_all(root);
+}
+
+} // namespace
