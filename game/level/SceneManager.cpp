@@ -104,7 +104,12 @@ void SceneManager::LoadWithLoadingScreen(const std::string& scenePath)
     CursorSystem* cursor = world->GetSystem<CursorSystem>();
     if (cursor)
         cursor->Disable();
-    world->Update();
+    // The loading picture is placed by an update step (its transforms are composed
+    // there); the pass that delivered this request may have counted no whole step.
+    if (GetStepCount() > 0)
+        world->Update();
+    else
+        world->UpdateStep();
     // Only the full world draws; a bare world core (tools, tests) has no frame to present.
     if (auto* drawing = dynamic_cast<World*>(world))
         drawing->Draw();

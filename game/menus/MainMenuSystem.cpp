@@ -133,7 +133,12 @@ void MainMenuSystem::ShowLoadingAndPreload()
     CursorSystem* cursor = world->GetSystem<CursorSystem>();
     if (cursor)
         cursor->Disable();
-    world->Update();
+    // The loading picture is placed by an update step (its transforms are composed
+    // there); the pass that delivered this request may have counted no whole step.
+    if (GetStepCount() > 0)
+        world->Update();
+    else
+        world->UpdateStep();
     if (auto* drawn = dynamic_cast<World*>(world))
         drawn->Draw();
     if (cursor)
