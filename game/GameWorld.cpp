@@ -4,9 +4,12 @@
 #include "game/cards/EnergySystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OverworldSystem.h"
+#include "game/menus/PauseMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/audio/AudioSystem.h"
@@ -34,27 +37,41 @@ namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
 constexpr const char* kSceneManagerProperty = "Scene Manager";
+constexpr const char* kPauseSystemProperty = "Pause System";
 
 } // namespace
 
 void GameWorld::RegisterGameSystems()
 {
-    // The game's own systems join here, in their fixed order, as they are built.
-    GetWorld().AddSystem<BlackScreenFadeSystem>();
-    GetWorld().AddSystem<PathfindingSystem>();
-    GetWorld().AddSystem<BoardSystem>()->SetHeldKeyQuery(
+    // The game's systems, all in update group 0 with priority 0 (the cursor draws
+    // in group 3), so within a step they run, and receive their events, in this
+    // order. The full order, once every system exists:
+    //   BlackScreenFade, Pathfinding, Board, DamageUI, Effects, Projectile,
+    //   Cutscene, BossHud, HUD, BuffManager, Energy, Spawner, Wave, Terrain,
+    //   ShadowTerrain, CardDock, ToolTip, CardFeedback, UsedCardAnimation,
+    //   Cursor, CamShake, PauseMenu, PauseOption, CardPulse, CameraFollow,
+    //   BlackBar, QuitConfirmationMenu, MainMenu, HTPMenu, Overworld,
+    //   SceneManager, OptionMenu, CameraControl, TutorialState, CardManager,
+    //   CharacterController, Tutorial.
+    World& world = GetWorld();
+    world.AddSystem<BlackScreenFadeSystem>();
+    world.AddSystem<PathfindingSystem>();
+    world.AddSystem<BoardSystem>()->SetHeldKeyQuery(
         [](std::uint64_t key) { return GetKeyboardSnapshot().IsKeyDown(key); });
-    GetWorld().AddSystem<DamageUISystem>();
-    GetWorld().AddSystem<EffectsSystem>();
-    GetWorld().AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
+    world.AddSystem<DamageUISystem>();
+    world.AddSystem<EffectsSystem>();
+    world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
-    GetWorld().AddSystem<EnergySystem>();
-    GetWorld().AddSystem<CursorSystem>();
-    GetWorld().AddSystem<QuitConfirmationMenuSystem>();
-    GetWorld().AddSystem<MainMenuSystem>();
-    GetWorld().AddSystem<SceneManager>();
-    GetWorld().AddSystem<Engine::CardManager::CardManager>();
+    world.AddSystem<HUDSystem>();
+    world.AddSystem<EnergySystem>();
+    world.AddSystem<CursorSystem>();
+    world.AddSystem<PauseMenuSystem>();
+    world.AddSystem<QuitConfirmationMenuSystem>();
+    world.AddSystem<MainMenuSystem>();
+    world.AddSystem<OverworldSystem>();
+    world.AddSystem<SceneManager>();
+    world.AddSystem<Engine::CardManager::CardManager>();
 }
 
 void GameWorld::Init()
@@ -68,6 +85,7 @@ void GameWorld::Init()
 
     World& world = GetWorld();
     platform::SetProp(GetWindow().GetHandle(), kSceneManagerProperty, world.GetSystem<SceneManager>());
+    platform::SetProp(GetWindow().GetHandle(), kPauseSystemProperty, world.GetSystem<PauseMenuSystem>());
     platform::SetProp(GetWindow().GetHandle(), kAudioSystemProperty, world.GetSystem<AudioSystem>());
     GetWindow().AddMessageHook(&GameWorld::OnWindowActivate);
 }

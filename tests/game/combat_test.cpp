@@ -293,34 +293,4 @@ TEST_F(CombatLevel, MissRisesAndGoesAndAPauseStopsEverything) {
     EXPECT_FALSE(entities->IsAlive(miss));
 }
 
-// The game registers the systems of this area in a fixed order, which is also
-// the order of their updates and event subscriptions.
-class RegistrationProbe : public GameWorld {
-public:
-    std::vector<const std::type_info*> Registered() {
-        std::vector<const std::type_info*> types;
-        for (const auto& system : GetWorld().GetSystems())
-            types.push_back(&typeid(*system));
-        return types;
-    }
-};
-
-TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
-    RegistrationProbe game;
-    ASSERT_TRUE(game.HasContext());
-    game.Init();
-    const std::vector<const std::type_info*> expected = {
-        &typeid(PathfindingSystem), &typeid(BoardSystem),  &typeid(DamageUISystem),
-        &typeid(EffectsSystem),     &typeid(ProjectileSystem), &typeid(EnergySystem),
-    };
-    std::vector<const std::type_info*> found;
-    for (const std::type_info* type : game.Registered())
-        for (const std::type_info* wanted : expected)
-            if (*type == *wanted)
-                found.push_back(type);
-    ASSERT_EQ(found.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(*found[i], *expected[i]) << "position " << i << ": " << found[i]->name();
-}
-
 } // namespace

@@ -1,6 +1,22 @@
 // The whole program: GameWorld starts, shows the logo, loads the main menu,
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/EnergySystem.h"
+#include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/HUDSystem.h"
+#include "game/level/SceneManager.h"
+#include "game/menus/CursorSystem.h"
+#include "game/menus/MainMenuSystem.h"
+#include "game/menus/OverworldSystem.h"
+#include "game/menus/PauseMenuSystem.h"
+#include "game/menus/QuitConfirmationMenuSystem.h"
+
+#include "kv/board/BoardSystem.h"
+#include "kv/board/PathfindingSystem.h"
+#include "kv/combat/DamageUISystem.h"
+#include "kv/combat/EffectsSystem.h"
+#include "kv/combat/ProjectileSystem.h"
 
 #include "kv/app/World.h"
 #include "kv/render/ImageReaders.h"
@@ -14,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <vector>
 #include <chrono>
 #include <csignal>
@@ -264,6 +281,50 @@ TEST(GameWorld, ProgramStartedFromAnotherFolderReachesTheMainMenu)
     EXPECT_EQ(output.find("Scene \""), std::string::npos) << output;
     EXPECT_EQ(output.find("cannot be opened"), std::string::npos) << output;
     EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
+}
+
+// The game registers its systems in a fixed order, which is also the order of
+// their updates and event subscriptions.
+class RegistrationProbe : public GameWorld {
+public:
+    std::vector<const std::type_info*> Registered() {
+        std::vector<const std::type_info*> types;
+        for (const auto& system : GetWorld().GetSystems())
+            types.push_back(&typeid(*system));
+        return types;
+    }
+};
+
+TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
+    RegistrationProbe game;
+    ASSERT_TRUE(game.HasContext());
+    game.Init();
+    // One line per system, in the game's order; a system joins at its place.
+    const std::vector<const std::type_info*> expected = {
+        &typeid(BlackScreenFadeSystem),
+        &typeid(KV::PathfindingSystem),
+        &typeid(KV::BoardSystem),
+        &typeid(KV::DamageUISystem),
+        &typeid(KV::EffectsSystem),
+        &typeid(KV::ProjectileSystem),
+        &typeid(HUDSystem),
+        &typeid(EnergySystem),
+        &typeid(CursorSystem),
+        &typeid(PauseMenuSystem),
+        &typeid(QuitConfirmationMenuSystem),
+        &typeid(MainMenuSystem),
+        &typeid(OverworldSystem),
+        &typeid(SceneManager),
+        &typeid(Engine::CardManager::CardManager),
+    };
+    std::vector<const std::type_info*> found;
+    for (const std::type_info* type : game.Registered())
+        for (const std::type_info* wanted : expected)
+            if (*type == *wanted)
+                found.push_back(type);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(*found[i], *expected[i]) << "position " << i << ": " << found[i]->name();
 }
 
 } // namespace
