@@ -7,7 +7,9 @@
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
@@ -313,8 +315,10 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
+        &typeid(HTPMenuSystem),
         &typeid(OverworldSystem),
         &typeid(SceneManager),
+        &typeid(OptionMenuSystem),
         &typeid(Engine::CardManager::CardManager),
     };
     std::vector<const std::type_info*> found;
