@@ -824,6 +824,30 @@ Canvas HowToPlay(const Entry& e) {
         }
         LabelFace().Draw(c, tips[i].body, x + 30, bodyY, 30, kInk);
     }
+    // Small pictures under the first four tips.
+    const Color rim = Rgb(0x3a2a10);
+    // Two fighters facing an enemy.
+    for (int k = 0; k < 2; ++k) Circle(c, {400.0f + k * 90, 520}, 30, Rgb(0x3a70d0), rim, 3);
+    Circle(c, {680, 520}, 30, Rgb(0xc03030), rim, 3);
+    Limb(c, {560, 520}, {630, 520}, 3, 3, rim);
+    Polygon(c, {{640, 520}, {620, 508}, {620, 532}}, rim);
+    // A card dragged onto a target along the arrow.
+    RoundRectGradient(c, 870, 460, 70, 100, 8, Rgb(0xf8f0e0), Rgb(0xd8c8a0), rim, 3);
+    Circle(c, {905, 480}, 10, Rgb(0x3a70d0));
+    for (int k = 0; k < 6; ++k)
+        Limb(c, {950.0f + k * 22, 500.0f - k * 6}, {962.0f + k * 22, 497.0f - k * 6}, 3, 3, Rgb(0xd04020));
+    Ring(c, {1150, 480}, 30, 5, Rgb(0xd04020));
+    // A row of energy orbs, the last one filling.
+    for (int k = 0; k < 6; ++k) {
+        const Vec o{1410.0f + k * 60, 510};
+        Circle(c, o, 22, k < 4 ? Rgb(0x40a0f0) : Rgb(0x1a2440), rim, 3);
+        if (k < 4) Circle(c, o + Vec{-6, -7}, 6, Rgb(0xffffff, 0.6f));
+    }
+    // A mouse with its right button lit.
+    const Vec m{560, 930};
+    RoundRect(c, m.x - 35, m.y - 50, 70, 100, 32, Rgb(0xe8e8f0), Rgb(0x202020), 3);
+    RoundRect(c, m.x + 2, m.y - 46, 30, 38, 12, Rgb(0xff5030));
+    Limb(c, m - Vec{0, 50}, m - Vec{0, 8}, 1.5f, 1.5f, Rgb(0x202020));
     return c;
 }
 

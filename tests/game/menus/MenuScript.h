@@ -91,6 +91,8 @@ public:
     {
         if (world->IsShutDown())
             outcome->ranAfterShutdown = true;
+        if (everyUpdate)
+            everyUpdate(*this);
         // A script that never ends closes the window itself.
         if (++updates == kGiveUpSteps)
         {
@@ -148,6 +150,8 @@ public:
     ScriptOutcome* outcome;
     int frames = 0;
     std::function<void(MenuScript&)> everyFrame; // also inside frames drawn by a click handler
+    // Every update step, also while no camera draws a frame (an empty scene).
+    std::function<void(MenuScript&)> everyUpdate;
 
 protected:
     static constexpr int kFramesBetweenSteps = 6;

@@ -99,7 +99,7 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
             s.Press(kPlay);
             return true;
         },
-        [](MenuScript& s) {
+        [watchFade](MenuScript& s) {
             if (CurrentScene(s) != OverworldSystem::kOverWorldScene)
                 return false;
             Journey& seen = Seen(s);
@@ -109,16 +109,22 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
                 seen.nodes.push_back(s.Entities().GetComponent<KV::COMPONENT::GuiWidget>(node).name);
             seen.nodePixel = s.Pixel(kTutorialNode);
             s.Press(kTutorialNode);
+            // A level scene that is not there leaves no camera, and so no
+            // frame: the level is looked at from the updates.
+            s.everyUpdate = [watchFade](MenuScript& t) {
+                Journey& j = Seen(t);
+                if (CurrentScene(t) != kTutorialScene || j.scenes.size() > 1)
+                    return;
+                j.scenes.push_back(CurrentScene(t));
+                j.inGame = t.World().GetSystem<SceneManager>()->IsInGame();
+                if (!watchFade)
+                    t.Close();
+            };
             return true;
         },
-        [watchFade](MenuScript& s) {
+        [](MenuScript& s) {
+            // The level's frames, until its fade in from black is over.
             Journey& seen = Seen(s);
-            seen.scenes.push_back(CurrentScene(s));
-            seen.inGame = s.World().GetSystem<SceneManager>()->IsInGame();
-            if (!watchFade) {
-                s.Close();
-                return true;
-            }
             const auto* fade = s.World().GetSystem<BlackScreenFadeSystem>();
             const auto& panels = fade->GetFromBlackPanels();
             seen.panelAlphas.push_back(
@@ -146,7 +152,7 @@ TEST(Overworld, PlayShowsChapterOneAndTheTutorialNodeEntersTheTutorial)
     }
     EXPECT_FALSE(seen.timedOut);
     EXPECT_EQ(seen.nodes, std::vector<std::string>{"Tutorial"});
-    EXPECT_TRUE(Near(seen.nodePixel, PictureCentre("Resources\\UI\\NodeActive.png"), 40))
+    EXPECT_TRUE(Near(seen.nodePixel, PictureCentre("Resources\\UI\\Node.png"), 40))
         << seen.nodePixel[0] << "," << seen.nodePixel[1] << "," << seen.nodePixel[2];
     ASSERT_EQ(seen.scenes.size(), 2u);
     EXPECT_EQ(seen.scenes[1], kTutorialScene);

@@ -293,7 +293,8 @@ protected:
                                "EXPLOSION-MEDIUM_GEN-HDF-10856-converted", "MaleDeath-converted"};
         return names[KV::Rand() % 5];
     }
-    OptionPreviewTest() : OptionMenuTest({Picked()}) {}
+    OptionPreviewTest() : OptionMenuTest({Picked()}), picked(Picked()) {}
+    const std::string picked;
 
     double Rms()
     {
@@ -309,7 +310,8 @@ protected:
 TEST_F(OptionPreviewTest, EffectButtonsPlayTheSeededPreviewAtTheNewVolume)
 {
     EXPECT_EQ(options->GetPreviewSounds()[0], "Grunt2");
-    ASSERT_TRUE(audio->HasSFX(Picked()));
+    // The creation hook seeded the generator after the folder was made.
+    ASSERT_TRUE(audio->HasSFX(picked));
     Press("volup");
     EXPECT_EQ(Rms(), 0.0) << "song buttons play no preview";
     Press("sfxdown");

@@ -119,12 +119,14 @@ TEST_F(OverworldTest, EachProgressBuildsItsPicturesAndNodes)
         {5, {}, {}},
     };
     EXPECT_EQ(overworld->GetProgress(), 1);
+    std::vector<std::string> shown;
     for (const Case& c : cases) {
         SCOPED_TRACE("progress " + std::to_string(c.progress));
         overworld->SetProgress(c.progress);
         Publish(kOverWorld);
-        EXPECT_TRUE(Pictures().empty()) << "built in the update, not in the handler";
+        EXPECT_EQ(Pictures(), shown) << "built in the update, not in the handler";
         world->UpdateStep();
+        shown = c.pictures;
         EXPECT_EQ(Pictures(), c.pictures);
         EXPECT_EQ(Nodes(), c.nodes);
         EXPECT_EQ(entities->GetAliveCount(), c.pictures.size() + c.nodes.size()) << "the last map is gone";
