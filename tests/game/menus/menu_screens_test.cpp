@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Journey : ScriptOutcome {
     std::vector<std::string> nodes;
     Rgba nodePixel{};
     bool inGame = false;
+    int levelFrom = -1; // frames drawn before the level was first seen
+    bool fadeOver = false;
     // The level's fade in: the panel's alpha and the frame's brightness, per frame.
     std::vector<float> panelAlphas;
     std::vector<int> brightness;
@@ -110,32 +113,37 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
             seen.nodePixel = s.Pixel(kTutorialNode);
             s.Press(kTutorialNode);
             // A level scene that is not there leaves no camera, and so no
-            // frame: the level is looked at from the updates.
+            // frame: the level is looked at from the updates. Frames drawn
+            // after the update that first sees it show the level.
             s.everyUpdate = [watchFade](MenuScript& t) {
                 Journey& j = Seen(t);
-                if (CurrentScene(t) != kTutorialScene || j.scenes.size() > 1)
+                if (CurrentScene(t) != kTutorialScene || j.levelFrom >= 0)
                     return;
+                j.levelFrom = t.frames;
                 j.scenes.push_back(CurrentScene(t));
                 j.inGame = t.World().GetSystem<SceneManager>()->IsInGame();
                 if (!watchFade)
                     t.Close();
             };
-            return true;
-        },
-        [](MenuScript& s) {
-            // The level's frames, until its fade in from black is over.
-            Journey& seen = Seen(s);
-            const auto* fade = s.World().GetSystem<BlackScreenFadeSystem>();
-            const auto& panels = fade->GetFromBlackPanels();
-            seen.panelAlphas.push_back(
-                panels.empty() ? 0.0f
-                               : s.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha);
-            seen.brightness.push_back(Brightness(s));
-            if (!panels.empty() && seen.panelAlphas.size() < 400)
-                return false;
-            seen.levelEntities = s.Entities().GetAliveCount();
-            seen.timeScale = KV::GetTimeScale();
-            s.Close();
+            if (watchFade)
+                s.everyFrame = [](MenuScript& t) {
+                    Journey& j = Seen(t);
+                    if (j.levelFrom < 0 || t.frames <= j.levelFrom || j.fadeOver)
+                        return;
+                    const auto& panels = t.World().GetSystem<BlackScreenFadeSystem>()->GetFromBlackPanels();
+                    // A finished panel is removed at once; its entry goes at the next update.
+                    const bool shown = !panels.empty() && t.Entities().IsAlive(panels.front());
+                    const float alpha =
+                        shown ? t.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha : 0.0f;
+                    j.panelAlphas.push_back(std::max(alpha, 0.0f));
+                    j.brightness.push_back(Brightness(t));
+                    if (!shown || j.panelAlphas.size() >= 400) {
+                        j.fadeOver = true;
+                        j.levelEntities = t.Entities().GetAliveCount();
+                        j.timeScale = KV::GetTimeScale();
+                        t.Close();
+                    }
+                };
             return true;
         },
     };
@@ -183,7 +191,8 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";
-    EXPECT_LE(seen.brightness.front(), 15 * 3 * 8) << "the first frame of the level is black";
+    EXPECT_LE(seen.brightness.front(), 15 * 3 * 8) << "the first frame of the level is black (a fade panel at z 1 outside the level camera's depth range is "
+           "clipped)";
     EXPECT_GT(seen.brightness.back(), seen.brightness.front() + 15 * 3 * 10) << "and the level shows later";
     EXPECT_GT(seen.levelEntities, 0u);
     EXPECT_EQ(seen.timeScale, 1.0);
