@@ -89,8 +89,8 @@ struct PlayerKind {
     ActionList (*actions)();
     std::vector<SpriteClip> (*clips)();
 };
-const PlayerKind kPlayerWarrior{400.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
-const PlayerKind kPlayerRanger{250.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
+const PlayerKind kPlayerWarrior{320.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
+const PlayerKind kPlayerRanger{210.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
                                &BuildPlayerCrossbowManAnimations};
 
 void RegisterTypes(EntityManager& store)

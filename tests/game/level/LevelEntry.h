@@ -21,6 +21,8 @@
 #include "kv/core/GameClock.h"
 #include "kv/core/Random.h"
 #include "kv/core/SeedSource.h"
+#include "kv/combat/ActionCallbacks.h"
+#include "kv/combat/Targeting.h"
 #include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
@@ -56,15 +58,24 @@ public:
     // (which show the splash and load the main menu). Seeds both generators.
     void Start(std::uint32_t seed)
     {
-        KV::SRand(seed);
-        seeds.Set(seed);
-        KV::SetSeedSource(&seeds);
         KV::WorldCore& world = GetWorld();
         if (KV::ComponentRegistry::IndexOf<KV::Selected>() < 0)
             world.GetSystem<KV::EntityManager>()->RegisterComponent<KV::Selected>(KV::ComponentForm::NotSaved);
         RegisterEngineSystems();
         Init();
         KV::SetTimeScale(1.0);
+        Seed(seed);
+    }
+
+    // The splash runs as many steps as the start-up took: seeding after it
+    // makes a run depend on the seed alone.
+    void Seed(std::uint32_t seed)
+    {
+        KV::SRand(seed);
+        seeds.Set(seed);
+        KV::SetSeedSource(&seeds);
+        KV::ReseedTargetRandom();
+        KV::ReseedSummonRandom();
     }
 
     // Whole fixed steps, counted whatever the clock says.

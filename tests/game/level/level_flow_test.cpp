@@ -41,8 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -514,16 +514,7 @@ TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
         },
         240 * 60));
     EXPECT_FALSE(waves->HasWon());
-    EXPECT_GE(wave, 2); // not a rout: the first wave falls
-    {
-        float left = 0.0f;
-        int alive = 0;
-        for (const Entity unit : Units(kEnemy)) {
-            const Stats st = entities->GetComponent<Stats>(unit);
-            if (st.CurrentHealth > 0) { left += st.CurrentHealth; ++alive; }
-        }
-        std::fprintf(stderr, "BALANCE wave %d enemies alive %d health left %.0f kills %zu\n", wave, alive, left, Units(kEnemy).size());
-    }
+    EXPECT_EQ(wave, 3); // not a rout: with this seed the units reach the boss's wave
     ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == kGameLose; }, 300));
 }
 
