@@ -1,11 +1,13 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -65,6 +67,7 @@ void GameWorld::RegisterGameSystems()
     });
     world.AddSystem<HUDSystem>();
     world.AddSystem<EnergySystem>();
+    world.AddSystem<ShadowTerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
@@ -72,6 +75,8 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
     world.AddSystem<Engine::CardManager::CardManager>();
+    world.AddSystem<Editor::Card::CharacterController>();
+    world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
 }
 
 void GameWorld::Init()

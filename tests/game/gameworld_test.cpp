@@ -2,10 +2,12 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -309,6 +311,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::ProjectileSystem),
         &typeid(HUDSystem),
         &typeid(EnergySystem),
+        &typeid(ShadowTerrainSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
@@ -316,6 +319,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(OverworldSystem),
         &typeid(SceneManager),
         &typeid(Engine::CardManager::CardManager),
+        &typeid(Editor::Card::CharacterController),
     };
     std::vector<const std::type_info*> found;
     for (const std::type_info* type : game.Registered())
