@@ -15,6 +15,7 @@
 #include "game/cards/CardUsed.h"
 #include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/LabelComponent.h"
 #include "game/cards/RemoveFeedBack.h"
 #include "game/cards/RemoveHoverOver.h"
 #include "game/events/CamShake.h"
@@ -73,12 +74,12 @@ struct PlayLog {
         text.pop_back();
         lines.push_back(text);
     }
-    void OnSound(EVENT::SFXPlayEvent* e) { Add("sound", e->name); }
-    void OnFollow(EVENT::EffectsFollowEvent* e) { Add("follow", int(e->EffectID), e->Target.index); }
-    void OnFireball(EVENT::ShootFireball* e) { Add("fireball", e->TargetEntity.index, e->Damage); }
-    void OnStun(EVENT::InflictStun* e) { Add("stun", e->target.index, e->duration); }
-    void OnTerrain(EVENT::CreateTerrain* e) { Add("terrain", e->kind, e->column, e->row, int(e->weight)); }
-    void OnSpecial(EVENT::ActivateSpecialAction* e) { Add("special", int(e->kind), Entity::FromValue(e->argument).index); }
+    void OnSound(KV::EVENT::SFXPlayEvent* e) { Add("sound", e->name); }
+    void OnFollow(KV::EVENT::EffectsFollowEvent* e) { Add("follow", int(e->EffectID), e->Target.index); }
+    void OnFireball(KV::EVENT::ShootFireball* e) { Add("fireball", e->TargetEntity.index, e->Damage); }
+    void OnStun(KV::EVENT::InflictStun* e) { Add("stun", e->target.index, e->duration); }
+    void OnTerrain(KV::EVENT::CreateTerrain* e) { Add("terrain", e->kind, e->column, e->row, int(e->weight)); }
+    void OnSpecial(KV::EVENT::ActivateSpecialAction* e) { Add("special", int(e->kind), Entity::FromValue(e->argument).index); }
     void OnShake(CamShake* e) { Add("shake", e->duration, e->magnitude); }
     void OnAddFeedBack(AddFeedBack* e) { Add("+icon", e->entity.index, e->icon); }
     void OnRemoveFeedBack(RemoveFeedBack* e) { Add("-icon", e->entity.index, e->icon); }
@@ -215,16 +216,16 @@ protected:
     // then release over the entities listed.
     void Press(Entity card) {
         SetMouseButtons(1);
-        events->Publish(EventManager::New<EVENT::OnEntitiesPressEvent>(std::vector<Entity>{card}, camera));
+        events->Publish(EventManager::New<KV::EVENT::OnEntitiesPressEvent>(std::vector<Entity>{card}, camera));
     }
     void Aim(Entity card, float x, float y) {
         PointAt(x, y);
-        events->Publish(EventManager::New<EVENT::OnEntitiesPressEvent>(std::vector<Entity>{card}, camera));
+        events->Publish(EventManager::New<KV::EVENT::OnEntitiesPressEvent>(std::vector<Entity>{card}, camera));
     }
     void Release(std::vector<Entity> under, float x, float y) {
         PointAt(x, y);
         SetMouseButtons(0);
-        events->Publish(EventManager::New<EVENT::OnEntitiesPressReleaseEvent>(std::move(under), camera));
+        events->Publish(EventManager::New<KV::EVENT::OnEntitiesPressReleaseEvent>(std::move(under), camera));
     }
     void Play(Editor::Card::CardKind kind, std::vector<Entity> under, float x, float y) {
         const Entity card = CardEntity(kind);

@@ -97,7 +97,7 @@ TEST_F(Controller, PressSelectsTheLastHandCardListedAndTheReleaseEndsTheSelectio
     Press(camera);
     EXPECT_FALSE(controller->IsCardSelected()) << "no card";
     SetMouseButtons(1);
-    events->Publish(EventManager::New<EVENT::OnEntitiesPressEvent>(
+    events->Publish(EventManager::New<KV::EVENT::OnEntitiesPressEvent>(
         std::vector<Entity>{CardEntity(ROCK_WALL), CardEntity(STRIKE), camera}, camera));
     EXPECT_EQ(controller->GetSelectedCard().kind, STRIKE);
     EXPECT_EQ(controller->GetSelectedEntity(), CardEntity(STRIKE));
@@ -251,8 +251,8 @@ TEST_F(Controller, HoverHighlightsTheUnitsACardCouldReach)
     AddUnits();
     EnterLevel();
     const Entity hypnosis = CardEntity(HYPNOSIS);
-    events->Publish(EventManager::New<EVENT::OnEntityHoveredEvent>(hypnosis, InvalidEntity));
-    events->Publish(EventManager::New<EVENT::OnEntityHoveredEvent>(hypnosis, InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(hypnosis, InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(hypnosis, InvalidEntity));
     const std::string e1 = std::to_string(enemy.index);
     const std::string e2 = std::to_string(secondEnemy.index);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"+hover " + e1, "+hover " + e2})) << "the same kind adds nothing";
@@ -260,25 +260,25 @@ TEST_F(Controller, HoverHighlightsTheUnitsACardCouldReach)
 
     // Leaving another card's kind ends nothing; leaving this kind ends it for
     // the units there are then.
-    events->Publish(EventManager::New<EVENT::OnEntityHoverExitEvent>(CardEntity(STRIKE), InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoverExitEvent>(CardEntity(STRIKE), InvalidEntity));
     EXPECT_TRUE(controller->IsHoverActive());
     entities->RemoveEntity(secondEnemy);
     log.lines.clear();
-    events->Publish(EventManager::New<EVENT::OnEntityHoverExitEvent>(hypnosis, InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoverExitEvent>(hypnosis, InvalidEntity));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"-hover " + e1}));
     EXPECT_FALSE(controller->IsHoverActive());
 
     // A terrain card reaches no unit; a card's release ends any highlight.
     log.lines.clear();
-    events->Publish(EventManager::New<EVENT::OnEntityHoveredEvent>(CardEntity(ROCK_WALL), InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(CardEntity(ROCK_WALL), InvalidEntity));
     EXPECT_TRUE(log.lines.empty());
-    events->Publish(EventManager::New<EVENT::OnEntityHoveredEvent>(CardEntity(STRIKE), InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(CardEntity(STRIKE), InvalidEntity));
     ASSERT_EQ(log.lines, (std::vector<std::string>{"+hover " + e1}));
     Play(SNIPE, {}, 0.0f, 0.0f);
     EXPECT_EQ(log.Count("-hover"), 1u);
     EXPECT_FALSE(controller->IsHoverActive());
     // Not a card at all.
-    events->Publish(EventManager::New<EVENT::OnEntityHoveredEvent>(camera, InvalidEntity));
+    events->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(camera, InvalidEntity));
     EXPECT_FALSE(controller->IsHoverActive());
 }
 
@@ -462,8 +462,9 @@ TEST_P(PlayEachCard, PublishesItsEventsInOrderAndPaysOnlyWhenItTookPlace)
         seen.pop_back();
     }
     EXPECT_EQ(seen, expected);
-    if (!c.output.empty())
+    if (!c.output.empty()) {
         EXPECT_NE(out.find(c.output), std::string::npos) << out;
+    }
 
     if (c.committed) {
         EXPECT_EQ(energy->GetEnergy(), c.energy - card.info.cost);

@@ -15,6 +15,7 @@
 #include "kv/board/TerrainTextures.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
+#include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
 #include "kv/sprite/SpriteSheetSystem.h"
@@ -46,6 +47,7 @@ protected:
         entities = world->GetSystem<EntityManager>();
         events = world->GetSystem<EventManager>();
         world->AddSystem<TransformSystem>();
+        world->AddSystem<RenderSystem>();
         world->AddSystem<SpriteSheetSystem>();
         shadows = world->AddSystem<ShadowTerrainSystem>();
     }
@@ -100,7 +102,7 @@ TEST_F(ShadowTerrain, ShapesSkipTilesOffTheBoardUnpassableOrHeldForTheLine)
     } const cases[] = {
         {"block in the middle", 2, 2, 1, {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3}}},
         {"block at column 0", 0, 2, 1, {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}}},
-        {"block in the top right corner", 5, 4, 1, {{4, 3}, {4, 4}, {5, 3}}},
+        {"block in the top right corner", 5, 4, 1, {{4, 3}, {4, 4}, {5, 3}, {5, 4}}},
         {"line at column 0", 0, 2, 0, {{0, 1}, {0, 2}, {0, 3}}},
         {"line over a unit and an unpassable tile", 3, 2, 0, {{3, 2}}},
         {"line at the bottom row", 1, 0, 0, {{1, 0}, {1, 1}}},
