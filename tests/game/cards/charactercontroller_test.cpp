@@ -202,6 +202,29 @@ TEST_F(Controller, ARallyCardFollowsThePointerAndGoesBackWhenNotPlayed)
     EXPECT_FLOAT_EQ(transform.position.y, -517.7f);
 }
 
+TEST_F(Controller, WithoutACameraTheCardIsAimedAndReleasedWithoutThePointer)
+{
+    AddUnits();
+    EnterLevel();
+    FillEnergy(6);
+    entities->RemoveEntity(camera);
+    Step();
+    EXPECT_TRUE(controller->GetCameraList().empty());
+    const Entity card = CardEntity(ROCK_WALL);
+    Press(card);
+    log.lines.clear();
+    Aim(card, -50.0f, 50.0f);
+    EXPECT_TRUE(controller->GetArrowLines().empty());
+    EXPECT_TRUE(log.lines.empty()) << "no tile, so no preview asked for";
+    testing::internal::CaptureStdout();
+    Release({}, -50.0f, 50.0f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Out of Bound\n\n\n"), std::string::npos) << out;
+    EXPECT_EQ(log.Count("terrain"), 0u);
+    EXPECT_EQ(energy->GetEnergy(), 6);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(card).scale.x, CharacterController::kCardWidth);
+}
+
 TEST_F(Controller, AReleaseOverTheEnergyBarPlaysNothing)
 {
     AddUnits();
