@@ -1,11 +1,17 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
@@ -65,8 +71,13 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
+    world.AddSystem<BossHudSystem>();
     world.AddSystem<HUDSystem>();
     world.AddSystem<EnergySystem>();
+    world.AddSystem<SpawnerSystem>();
+    world.AddSystem<WaveSystem>();
+    world.AddSystem<TerrainSystem>();
+    world.AddSystem<ShadowTerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
@@ -76,6 +87,8 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<SceneManager>();
     world.AddSystem<OptionMenuSystem>(GetWindow());
     world.AddSystem<Engine::CardManager::CardManager>();
+    world.AddSystem<Editor::Card::CharacterController>();
+    world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
 }
 
 void GameWorld::Init()

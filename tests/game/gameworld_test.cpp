@@ -2,10 +2,16 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
@@ -309,8 +315,13 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::DamageUISystem),
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
+        &typeid(BossHudSystem),
         &typeid(HUDSystem),
         &typeid(EnergySystem),
+        &typeid(SpawnerSystem),
+        &typeid(WaveSystem),
+        &typeid(TerrainSystem),
+        &typeid(ShadowTerrainSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
@@ -320,6 +331,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(SceneManager),
         &typeid(OptionMenuSystem),
         &typeid(Engine::CardManager::CardManager),
+        &typeid(Editor::Card::CharacterController),
     };
     std::vector<const std::type_info*> found;
     for (const std::type_info* type : game.Registered())
