@@ -81,15 +81,17 @@ public:
 Journey& Seen(MenuScript& s) { return static_cast<RecordingScript&>(s).Seen(); }
 std::string CurrentScene(MenuScript& s) { return s.World().GetSystem<SceneManager>()->GetCurrentScene(); }
 
-int Brightness(MenuScript& s)
+// The mean of r + g + b over the whole frame (0 to 765).
+int Brightness(MenuScript&)
 {
-    int sum = 0;
-    for (const float x : {-600.0f, -300.0f, 0.0f, 300.0f, 600.0f})
-        for (const float y : {-300.0f, 0.0f, 300.0f}) {
-            const Rgba p = s.Pixel({x, y});
-            sum += p[0] + p[1] + p[2];
-        }
-    return sum;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    long long sum = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    return pixels.empty() ? 0 : static_cast<int>(sum / static_cast<long long>(pixels.size() / 4));
 }
 
 // Main menu -> overworld (chapter 1: the "Tutorial" node) -> the tutorial.
@@ -191,9 +193,12 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";
-    EXPECT_LE(seen.brightness.front(), 15 * 3 * 8) << "the first frame of the level is black (a fade panel at z 1 outside the level camera's depth range is "
+    EXPECT_LE(seen.brightness.front(), 4) << "the first frame of the level is black (a fade panel at z 1 outside the level camera's depth range is "
            "clipped)";
-    EXPECT_GT(seen.brightness.back(), seen.brightness.front() + 15 * 3 * 10) << "and the level shows later";
+    EXPECT_GT(seen.brightness.back(), seen.brightness.front() + 8) << "and the level shows later";
+    // Brighter frame by frame (a step of the fade may fall between frames).
+    for (std::size_t i = 1; i < seen.brightness.size(); ++i)
+        EXPECT_GE(seen.brightness[i] + 2, seen.brightness[i - 1]) << "frame " << i;
     EXPECT_GT(seen.levelEntities, 0u);
     EXPECT_EQ(seen.timeScale, 1.0);
 }
