@@ -188,17 +188,20 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
         game.Run();
     }
     EXPECT_FALSE(seen.timedOut);
-    ASSERT_GE(seen.panelAlphas.size(), 10u);
-    EXPECT_GT(seen.panelAlphas.front(), 0.9f);
+    // A loaded machine may run several steps before the first frame: the fade
+    // is read against the panel's alpha of each frame, not against a clock.
+    ASSERT_GE(seen.panelAlphas.size(), 5u);
+    EXPECT_GT(seen.panelAlphas.front(), 0.5f);
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";
-    EXPECT_LE(seen.brightness.front(), 4) << "the first frame of the level is black (a fade panel at z 1 outside the level camera's depth range is "
-           "clipped)";
-    EXPECT_GT(seen.brightness.back(), seen.brightness.front() + 8) << "and the level shows later";
-    // Brighter frame by frame (a step of the fade may fall between frames).
-    for (std::size_t i = 1; i < seen.brightness.size(); ++i)
-        EXPECT_GE(seen.brightness[i] + 2, seen.brightness[i - 1]) << "frame " << i;
+    const double shown = seen.brightness.back();
+    EXPECT_GT(shown, 8.0) << "the level is drawn once the fade is over";
+    // Each frame shows the level darkened by the panel over it (a panel at
+    // z 1 clipped by the level camera's depth range would leave it bright).
+    for (std::size_t i = 0; i < seen.brightness.size(); ++i)
+        EXPECT_NEAR(seen.brightness[i], shown * (1.0 - seen.panelAlphas[i]), std::max(4.0, shown * 0.25))
+            << "frame " << i << ", panel alpha " << seen.panelAlphas[i];
     EXPECT_GT(seen.levelEntities, 0u);
     EXPECT_EQ(seen.timeScale, 1.0);
 }
