@@ -10,6 +10,7 @@
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
+#include "game/menus/PauseOptionSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/board/BoardSystem.h"
@@ -311,6 +312,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(EnergySystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
+        &typeid(PauseOptionSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(OverworldSystem),
