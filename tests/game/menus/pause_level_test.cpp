@@ -64,6 +64,27 @@ bool Near(const Rgba& drawn, const Rgba& picture, int margin = 32)
     return true;
 }
 
+// Marks the focus changes the script makes; the window system's own (another
+// test's window appearing over this one under the same display) are dropped,
+// so that only the script decides when the game loses its focus.
+constexpr Sint32 kScripted = 0x5C21;
+
+int KeepScriptedFocusChanges(void*, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 1;
+    switch (event->window.event)
+    {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+        return event->window.data1 == kScripted ? 1 : 0;
+    default:
+        return 1;
+    }
+}
+
 struct Point {
     float x, y;
 };
@@ -173,7 +194,9 @@ public:
     }
     void Focus(SDL_WindowEventID change)
     {
-        eventkit::Push(eventkit::WindowChange(change), platform::GetNativeWindowId(window));
+        SDL_Event event = eventkit::WindowChange(change);
+        event.window.data1 = kScripted;
+        eventkit::Push(event, platform::GetNativeWindowId(window));
     }
     template <class Tag>
     std::size_t Count()
@@ -273,7 +296,6 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
         },
         [&](S& s) {
             seen.resumeDrawn = s.Pixel(kResume);
-            if (const char* dump = std::getenv("PAUSE_DUMP")) { auto f = s.Frame(); std::ofstream o(dump, std::ios::binary); o << "P6 " << 1280 << " " << f.size()/4/1280 << " 255\n"; for (std::size_t i = 0; i < f.size(); i += 4) o.write(reinterpret_cast<const char*>(&f[i]), 3); }
             s.mark = s.EnemyAt();
             s.frame = s.Frame();
             return true;
@@ -383,7 +405,9 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
     {
         LevelGame game(&seen, level.string(), std::move(steps));
         ASSERT_TRUE(game.HasContext());
+        SDL_SetEventFilter(&KeepScriptedFocusChanges, nullptr);
         game.Run();
+        SDL_SetEventFilter(nullptr, nullptr);
     }
     fs::remove_all(folder);
 
