@@ -218,7 +218,7 @@ public:
 
 private:
     static constexpr int kFramesBetweenSteps = 6;
-    static constexpr int kGiveUpSteps = 60 * 90;
+    static constexpr int kGiveUpSteps = 60 * 45;
     platform::WindowHandle window;
     std::string level;
     std::vector<Step> steps;
