@@ -18,6 +18,7 @@
 #include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
+#include "game/menus/PauseOptionSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/audio/AudioSystem.h"
@@ -80,6 +81,7 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ShadowTerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
+    world.AddSystem<PauseOptionSystem>(GetWindow());
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
     world.AddSystem<HTPMenuSystem>();
@@ -141,18 +143,31 @@ void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t me
     if (message != platform::WM_ACTIVATE)
         return;
     auto* audio = static_cast<AudioSystem*>(platform::GetProp(window, kAudioSystemProperty));
-    if (!audio)
-        return;
+    const auto* scenes = static_cast<const SceneManager*>(platform::GetProp(window, kSceneManagerProperty));
+    const bool inLevel = scenes && scenes->IsInGame();
     if ((wParam & 0xFFFF) == platform::WA_INACTIVE)
     {
-        audio->PauseSong();
-        audio->PauseSFX();
+        // Leaving the window during a level opens the pause menu; the level's
+        // own widgets stay on along this road.
+        auto* pause = static_cast<PauseMenuSystem*>(platform::GetProp(window, kPauseSystemProperty));
+        if (pause && !pause->menuOpen && inLevel)
+        {
+            SetTimeScale(0.0);
+            pause->menuOpen = true;
+            pause->OpenMenu();
+        }
+        if (audio)
+        {
+            audio->PauseSong();
+            audio->PauseSFX();
+        }
     }
     else
     {
         // Inside a level the effects wait for the pause menu to close.
-        const auto* scenes = static_cast<const SceneManager*>(platform::GetProp(window, kSceneManagerProperty));
-        if (!scenes || !scenes->IsInGame())
+        if (!audio)
+            return;
+        if (!inLevel)
             audio->ResumeSFX();
         audio->ResumeSong();
     }

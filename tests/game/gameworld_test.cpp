@@ -18,6 +18,7 @@
 #include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
+#include "game/menus/PauseOptionSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/board/BoardSystem.h"
@@ -324,6 +325,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(ShadowTerrainSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
+        &typeid(PauseOptionSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(HTPMenuSystem),
