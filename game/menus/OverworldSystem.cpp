@@ -4,6 +4,8 @@
 #include "game/events/GameScene.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
+#include "game/menus/BackToMenuSystem.h"
+#include "game/menus/PauseHTPMenuSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 
 #include "kv/audio/AudioEvents.h"
@@ -100,9 +102,10 @@ void OverworldSystem::OnButtonPress(KV::EVENT::OnButtonPressEvent* event)
 
 void OverworldSystem::EnterLevel(const char* scenePath)
 {
+    // The pause menu exists from start-up; its two pages join on the first level entry.
     world->AddSystem<PauseMenuSystem>();
-    // ---- The pause menu's pages join here, created on the first level entry: ----
-    // ---- world->AddSystem<BackToMenuSystem>(); world->AddSystem<PauseHTPMenuSystem>(); ----
+    world->AddSystem<BackToMenuSystem>();
+    world->AddSystem<PauseHTPMenuSystem>();
 
     if (HUDSystem* hud = world->GetSystem<HUDSystem>())
         hud->Reset();
