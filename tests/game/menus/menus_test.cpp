@@ -65,13 +65,23 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
             s.Press(kQuit);
             return true;
         },
-        [&](MenuScript& s) {
+        // Window-system messages of other tests' windows may take a few passes
+        // before the click arrives: each step waits for what the last one asked.
+        [&, since = -1](MenuScript& s) mutable {
+            if (DialogEntities(s) == 0)
+                return false;
+            if (since < 0)
+                since = s.frames;
+            if (s.frames < since + 2) // drawn at least once
+                return false;
             seen.dialogAfterQuit = DialogEntities(s);
             seen.yesPixel = s.Pixel(kYes);
             s.Press(kNo);
             return true;
         },
         [&](MenuScript& s) {
+            if (DialogEntities(s) != 0)
+                return false;
             seen.dialogAfterNo = DialogEntities(s);
             seen.quitAfterNo = s.Pixel(kQuit);
             s.everyFrame = [&seen, loading = PictureCentre(MainMenuSystem::kLoadingPicture)](MenuScript& t) {
@@ -82,8 +92,10 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
             return true;
         },
         // Then the overworld.
-        [&](MenuScript& s) {
-            if (s.frames < 60)
+        [&, since = -1](MenuScript& s) mutable {
+            if (since < 0)
+                since = s.frames;
+            if (s.frames < since + 54)
                 return false;
             seen.overworldCentre = s.Pixel({0.0f, 0.0f});
             s.Close();
@@ -126,6 +138,8 @@ TEST(QuitConfirmation, YesEndsTheGameWithZeroAndNothingRunsAfter)
             return true;
         },
         [&](MenuScript& s) {
+            if (DialogEntities(s) == 0)
+                return false;
             s.Press(kYes);
             return true;
         },
