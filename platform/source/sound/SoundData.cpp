@@ -50,6 +50,17 @@ namespace platform::sound
             return nullptr;
         }
 
+        // The first and the last frame can be read, and the file is back at its
+        // start: what a cut or damaged file most often fails.
+        bool CanReadBothEnds(SNDFILE* file, const SF_INFO& info)
+        {
+            std::vector<float> frame(static_cast<std::size_t>(info.channels));
+            return sf_readf_float(file, frame.data(), 1) == 1
+                && sf_seek(file, info.frames - 1, SEEK_SET) >= 0
+                && sf_readf_float(file, frame.data(), 1) == 1
+                && sf_seek(file, 0, SEEK_SET) == 0;
+        }
+
         // Resamples stereo float frames with SDL_AudioCVT, which (unlike
         // SDL_AudioStream) keeps the last frames of the buffer.
         bool ConvertRate(std::vector<float>& samples, int from, int to)
@@ -102,12 +113,7 @@ namespace platform::sound
         }
         // A stream is decoded while it plays, when nobody can report a fault:
         // make sure now that both ends of the file can be read.
-        std::vector<float> frame(static_cast<std::size_t>(info.channels));
-        const bool readable = sf_readf_float(file.get(), frame.data(), 1) == 1
-                           && sf_seek(file.get(), info.frames - 1, SEEK_SET) >= 0
-                           && sf_readf_float(file.get(), frame.data(), 1) == 1
-                           && sf_seek(file.get(), 0, SEEK_SET) == 0;
-        if (!readable)
+        if (!CanReadBothEnds(file.get(), info))
         {
             error = "the file is truncated or damaged";
             return nullptr;
@@ -188,24 +194,55 @@ namespace platform::sound
             return refuse(problem);
         if (static_cast<std::size_t>(info.frames) > MaxWholeBytes / (2 * sizeof(float)))
             return refuse("too long to load whole");
+        if (!CanReadBothEnds(file.get(), info))
+            return refuse("the file is truncated or damaged");
+        data->m_path = path;
+        data->m_outputRate = outputRate;
+        data->m_defaultFrequency = static_cast<float>(outputRate);
+        return data;
+    }
 
+    bool SoundData::Decode()
+    {
+        if (IsStream())
+            return true;
+        std::call_once(m_decoded, [this] {
+            m_usable = DecodeWhole();
+            if (!m_usable)
+                m_samples.clear();
+            m_path.clear();
+            m_path.shrink_to_fit();
+        });
+        return m_usable;
+    }
+
+    bool SoundData::DecodeWhole()
+    {
+        const auto refuse = [this](std::string_view why)
+        {
+            std::cout << "Sound: cannot load \"" << m_path << "\": " << why << std::endl;
+            return false;
+        };
+        SF_INFO info{};
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(NativePath(m_path).c_str(), SFM_READ, &info), &sf_close);
+        if (!file || info.channels <= 0 || info.frames <= 0)
+            return refuse("the file changed since it was opened");
         std::vector<float> block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels));
-        data->m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
+        m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
         sf_count_t total = 0;
         while (total < info.frames)
         {
             const sf_count_t read = sf_readf_float(file.get(), block.data(), BlockFrames);
             if (read <= 0)
                 break;
-            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, data->m_samples);
+            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, m_samples);
             total += read;
         }
         if (total < info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR)
             return refuse("the file is truncated or damaged");
-        if (!ConvertRate(data->m_samples, info.samplerate, outputRate))
+        if (!ConvertRate(m_samples, info.samplerate, m_outputRate))
             return refuse(std::string("cannot convert its rate: ") + SDL_GetError());
-        data->m_defaultFrequency = static_cast<float>(outputRate);
-        return data;
+        return true;
     }
 
     float Sound::GetDefaultFrequency() const
