@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,13 @@
 namespace {
 
 constexpr const char* kReportVariable = "TESSARIL_STARTUP_REPORT";
+
+double ThreadCpu()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double Now()
 {
@@ -57,9 +65,12 @@ void RunChild(int reportFd)
     game->Pass();
     glFinish();
     const double firstFrame = Now();
+    // The main thread's CPU since the process began: the critical path, which
+    // a loaded machine stretches in wall time but not in CPU time.
+    const double mainCpu = ThreadCpu();
     const std::string line = std::to_string(firstFrame) + " " + std::to_string(constructed - begin) + " " +
                              std::to_string(started - constructed) + " " + std::to_string(firstFrame - started) +
-                             "\n";
+                             " " + std::to_string(mainCpu) + "\n";
     if (write(reportFd, line.data(), line.size()) < 0)
         std::_Exit(2);
     std::_Exit(game->HasContext() ? 0 : 1);
@@ -72,7 +83,7 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
         RunChild(std::atoi(fd));
         return;
     }
-    double construct = 0.0, start = 0.0, firstPass = 0.0, cpu = 0.0;
+    double construct = 0.0, start = 0.0, firstPass = 0.0, cpu = 0.0, mainCpu = 0.0;
     for (auto _ : state)
     {
         int report[2];
@@ -105,9 +116,9 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
         int status = 0;
         rusage usage{};
         wait4(child, &status, 0, &usage);
-        double end = 0.0, c = 0.0, s = 0.0, p = 0.0;
+        double end = 0.0, c = 0.0, s = 0.0, p = 0.0, m = 0.0;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text.c_str(), "%lf %lf %lf %lf", &end, &c, &s, &p) != 4)
+            std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &end, &c, &s, &p, &m) != 5)
         {
             state.SkipWithError("the start-up failed; run from the programs' folder under a display");
             return;
@@ -116,6 +127,7 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
         construct += c;
         start += s;
         firstPass += p;
+        mainCpu += m;
         // CPU of every thread of the child (the driver's included): the figure
         // a busy machine disturbs least.
         cpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -126,6 +138,7 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
     state.counters["construct_ms"] = benchmark::Counter(construct * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["start_ms"] = benchmark::Counter(start * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["first_pass_ms"] = benchmark::Counter(firstPass * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["main_thread_cpu_ms"] = benchmark::Counter(mainCpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
