@@ -4,8 +4,12 @@
 #include "game/cards/EnergySystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -63,8 +67,12 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
+    world.AddSystem<BossHudSystem>();
     world.AddSystem<HUDSystem>();
     world.AddSystem<EnergySystem>();
+    world.AddSystem<SpawnerSystem>();
+    world.AddSystem<WaveSystem>();
+    world.AddSystem<TerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();

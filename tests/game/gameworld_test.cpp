@@ -4,8 +4,12 @@
 #include "game/cards/CardManager.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -307,8 +311,12 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::DamageUISystem),
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
+        &typeid(BossHudSystem),
         &typeid(HUDSystem),
         &typeid(EnergySystem),
+        &typeid(SpawnerSystem),
+        &typeid(WaveSystem),
+        &typeid(TerrainSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
