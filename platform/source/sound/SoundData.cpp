@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 
 namespace platform::sound
@@ -48,6 +49,19 @@ namespace platform::sound
             if (IsDataCutShort(file))
                 return "the file is truncated";
             return nullptr;
+        }
+
+        // libsndfile keeps the last open's error and log in globals: opens (and
+        // reading their error) take turns, since effects are decoded on a
+        // thread of their own.
+        SNDFILE* OpenFile(const std::string& nativePath, SF_INFO& info, std::string* error)
+        {
+            static std::mutex opening;
+            std::lock_guard lock(opening);
+            SNDFILE* file = sf_open(nativePath.c_str(), SFM_READ, &info);
+            if (!file && error)
+                *error = sf_strerror(nullptr);
+            return file;
         }
 
         // The first and the last frame can be read, and the file is back at its
@@ -100,12 +114,9 @@ namespace platform::sound
     std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, bool loop, std::string& error)
     {
         SF_INFO info{};
-        std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+        std::unique_ptr<SNDFILE, FileCloser> file(OpenFile(path, info, &error));
         if (!file)
-        {
-            error = sf_strerror(nullptr);
             return nullptr;
-        }
         if (const char* problem = CheckFile(file.get(), info))
         {
             error = problem;
@@ -187,9 +198,10 @@ namespace platform::sound
         }
 
         SF_INFO info{};
-        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(native.c_str(), SFM_READ, &info), &sf_close);
+        std::string openError;
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(OpenFile(native, info, &openError), &sf_close);
         if (!file)
-            return refuse(sf_strerror(nullptr));
+            return refuse(openError);
         if (const char* problem = CheckFile(file.get(), info))
             return refuse(problem);
         if (static_cast<std::size_t>(info.frames) > MaxWholeBytes / (2 * sizeof(float)))
@@ -206,13 +218,16 @@ namespace platform::sound
     {
         if (IsStream())
             return true;
-        std::call_once(m_decoded, [this] {
+        std::lock_guard lock(m_decoding);
+        if (!m_decoded)
+        {
             m_usable = DecodeWhole();
             if (!m_usable)
                 m_samples.clear();
+            m_decoded = true;
             m_path.clear();
             m_path.shrink_to_fit();
-        });
+        }
         return m_usable;
     }
 
@@ -224,7 +239,7 @@ namespace platform::sound
             return false;
         };
         SF_INFO info{};
-        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(NativePath(m_path).c_str(), SFM_READ, &info), &sf_close);
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(OpenFile(NativePath(m_path), info, nullptr), &sf_close);
         if (!file || info.channels <= 0 || info.frames <= 0)
             return refuse("the file changed since it was opened");
         std::vector<float> block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels));

@@ -85,7 +85,8 @@ namespace platform::sound
         float m_defaultFrequency = 0.0f;
         std::string m_path;  // as given; whole sounds, until decoded
         int m_outputRate = 0;
-        std::once_flag m_decoded;
+        std::mutex m_decoding;
+        bool m_decoded = false;
         bool m_usable = true;
         std::vector<float> m_samples;
         std::unique_ptr<StreamDecoder> m_stream;
