@@ -80,8 +80,8 @@ void LevelLoad(benchmark::State& state, bool cold)
         if (cold)
         {
             state.PauseTiming();
-            // Nothing is drawn before the load below replaces every entity
-            // that pointed at the dropped textures.
+            // Nothing here ever draws, so a handle left pointing at a dropped
+            // texture (a prefab's, say) is never followed.
             KV::ResourceManager::Instance().GetTextureCache().Clear();
             state.ResumeTiming();
         }
