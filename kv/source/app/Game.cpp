@@ -103,6 +103,16 @@ void Game::RegisterEngineSystems()
 
 int Game::Run()
 {
+    Start();
+    // A world shut down from inside a pass (the quit confirmation) ends the loop.
+    while (quit == 0 && RunPass() && !world.IsShutDown())
+    {
+    }
+    return 0;
+}
+
+void Game::Start()
+{
     SRand(static_cast<std::uint32_t>(std::time(nullptr)));
     quit = 0;
 
@@ -116,12 +126,6 @@ int Game::Run()
     RegisterEngineSystems();
     Init();
     world.GetSystem<PrefabManager>()->LoadPrefabs();
-
-    // A world shut down from inside a pass (the quit confirmation) ends the loop.
-    while (quit == 0 && RunPass() && !world.IsShutDown())
-    {
-    }
-    return 0;
 }
 
 bool Game::RunPass()
