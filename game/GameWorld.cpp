@@ -1,7 +1,13 @@
 #include "game/GameWorld.h"
 
+#include "game/cards/BuffManagerSystem.h"
+#include "game/cards/CardDockSystem.h"
+#include "game/cards/CardFeedbackSystem.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CardPulseSystem.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/ToolTipSystem.h"
+#include "game/cards/UsedCardAnimationSystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
@@ -64,9 +70,15 @@ void GameWorld::RegisterGameSystems()
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
     world.AddSystem<HUDSystem>();
+    world.AddSystem<BuffManagerSystem>();
     world.AddSystem<EnergySystem>();
+    world.AddSystem<CardDockSystem>();
+    world.AddSystem<ToolTipSystem>();
+    world.AddSystem<CardFeedbackSystem>();
+    world.AddSystem<UsedCardAnimationSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
+    world.AddSystem<CardPulseSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
     world.AddSystem<OverworldSystem>();

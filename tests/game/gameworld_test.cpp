@@ -1,8 +1,14 @@
 // The whole program: GameWorld starts, shows the logo, loads the main menu,
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
+#include "game/cards/BuffManagerSystem.h"
+#include "game/cards/CardDockSystem.h"
+#include "game/cards/CardFeedbackSystem.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CardPulseSystem.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/ToolTipSystem.h"
+#include "game/cards/UsedCardAnimationSystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
@@ -308,9 +314,15 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
         &typeid(HUDSystem),
+        &typeid(BuffManagerSystem),
         &typeid(EnergySystem),
+        &typeid(CardDockSystem),
+        &typeid(ToolTipSystem),
+        &typeid(CardFeedbackSystem),
+        &typeid(UsedCardAnimationSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
+        &typeid(CardPulseSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(OverworldSystem),

@@ -61,4 +61,15 @@ struct OnEntitiesPressReleaseEvent : EntitiesPickEvent {
     using EntitiesPickEvent::EntitiesPickEvent;
 };
 
+// The pointer rests on the entity. The picking system does not publish these
+// two: the game's hand-card hover detection does, with no camera (0).
+struct OnEntityHoveredEvent : EntityPickEvent {
+    using EntityPickEvent::EntityPickEvent;
+};
+
+// The pointer is no longer on the entity.
+struct OnEntityHoverExitEvent : EntityPickEvent {
+    using EntityPickEvent::EntityPickEvent;
+};
+
 } // namespace KV::EVENT
