@@ -20,6 +20,7 @@
 #include "kv/board/CharacterData.h"
 #include "kv/core/BoundedCopy.h"
 #include "kv/core/GameClock.h"
+#include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
@@ -66,15 +67,31 @@ void ToolTipSystem::OnCreate(std::uint32_t)
     entityManager->RegisterComponent<ToolMarker>(ComponentForm::NotSaved);
     hoveredCard = InvalidEntity;
     // In the order of the Query enumeration.
-    queries.push_back(EntityQuery{With<Transform>(), With<WorldTransform>(),
-                                  With<Engine::CARD_COMPONENT::LabelComponent>(), With<AABB>(), With<Renderer>(),
-                                  Without<CharacterData>()});
+    queries.push_back(CardQuery());
     queries.push_back(EntityQuery{With<Camera>()});
     queries.push_back(EntityQuery{With<ToolMarker>()});
     hoverTime = 0.0f;
     toolTipShown = false;
     eventManager->Subscribe(this, &ToolTipSystem::OnGameScene);
     eventManager->Subscribe(this, &ToolTipSystem::OnButtonClickEvent);
+}
+
+EntityQuery ToolTipSystem::CardQuery()
+{
+    return EntityQuery{With<Transform>(), With<WorldTransform>(), With<Engine::CARD_COMPONENT::LabelComponent>(),
+                       With<AABB>(), With<Renderer>(), Without<CharacterData>()};
+}
+
+void ToolTipSystem::CompleteCardQuery()
+{
+    // The card database registers the card label after this system has built
+    // its queries (it comes later in the game's order), and a query naming a
+    // type not yet registered matches nothing: build it again once it is.
+    const std::int32_t label = ComponentRegistry::IndexOf<Engine::CARD_COMPONENT::LabelComponent>();
+    if (label < 0 || queries[Cards].required.contains(label))
+        return;
+    queries[Cards] = CardQuery();
+    entityManager->RefreshQuery(queries[Cards]);
 }
 
 const char* ToolTipSystem::CategoryName(std::int32_t category)
@@ -234,6 +251,7 @@ void ToolTipSystem::OnUpdate()
     if (const PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>(); pause && pause->menuOpen)
         return;
     cardDatabase = world->GetSystem<CardManager>();
+    CompleteCardQuery();
 
     EntityQuery& cardQuery = queries[Cards];
     const std::vector<Entity> cards = cardQuery.GetEntities();

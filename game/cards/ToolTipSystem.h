@@ -81,6 +81,8 @@ public:
 private:
     enum Query : std::size_t { Cards, Cameras, BoxEntities };
 
+    static KV::EntityQuery CardQuery();
+    void CompleteCardQuery();
     void ShowToolTip(KV::Entity card, const KV::KMFLOAT2& pointer);
     void HideToolTip(KV::Entity card);
     void OpenInfoBoxFor(KV::Entity card, const KV::COMPONENT::Renderer& picture);

@@ -85,6 +85,9 @@ protected:
         pulse = world->AddSystem<CardPulseSystem>();
         database = world->AddSystem<Engine::CardManager::CardManager>();
         database->LoadCards();
+        // The prototypes placed where they rest (at the origin until composed,
+        // where the first pointer mapping of a new camera would find them).
+        Step();
     }
 
     void TearDown() override

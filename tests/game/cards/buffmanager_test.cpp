@@ -118,7 +118,7 @@ TEST_F(BuffIcons, IconsStackInOneCentredRowAndARemovalTakesTheOldestOfItsPicture
 TEST_F(BuffIcons, IconsHangOnTheirUnitAndADeadUnitGetsARecordButNoIcon)
 {
     Add(kSpeed);
-    Step(2);
+    Step(3); // matrices, the link, then the first placement under the unit
     const Entity icon = buffs->GetIcons(unit).at(0);
     EXPECT_NEAR(PlacementOf(icon).position.x, 205.0f, 1e-3f);
     EXPECT_NEAR(PlacementOf(icon).position.y, -25.0f, 1e-3f);
@@ -143,7 +143,7 @@ TEST_F(BuffIcons, MarkersStackTheOlderGoesFirstAndADeadUnitLosesItsMarkerButNotI
     ASSERT_EQ(buffs->GetSelectionMarkers().size(), 3u);
     const Entity older = buffs->GetSelectionMarkers()[0].marker;
     const Entity newer = buffs->GetSelectionMarkers()[1].marker;
-    Step(2);
+    Step(3);
     const Transform t = TransformOf(older);
     EXPECT_EQ(t.position, (KMFLOAT3{0.0f, 100.0f, 0.3f}));
     EXPECT_FLOAT_EQ(t.scale.x, 1.0f);

@@ -43,6 +43,9 @@ protected:
         CardUiTest::SetUp();
         dock->Disable(); // the cards stay where they are made
         camera = AddCamera(cameraX, cameraY);
+        // The camera's matrices and the prototypes' placements, which the
+        // first pointer mapping and hit tests read.
+        Step();
     }
     void TearDown() override
     {
