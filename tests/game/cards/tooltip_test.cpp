@@ -366,6 +366,38 @@ TEST_F(ToolTips, BeforeTheFirstLevelTheHideStepIsSkipped)
     EXPECT_EQ(tips->GetHoverText(), InvalidEntity);
 }
 
+// Every camera runs its own hover pass with the pointer mapped through it:
+// two views of the card grow the timer twice per update, and a view in which
+// the pointer misses every card sets it back at the end of its pass.
+TEST_F(ToolTips, EachCameraRunsItsOwnPass)
+{
+    EnterLevel();
+    const auto cards = Lay({CardKind::SNIPE});
+    auto& outs = Listen<::EVENT::ToolTipOutEvent>();
+    const Entity twin = AddCamera(cameraX, cameraY);
+    Step();
+    Point(cards[0]);
+    int shownAt = 0;
+    for (int update = 1; update <= 70 && shownAt == 0; ++update)
+    {
+        Step();
+        shownAt = outs.seen.empty() ? 0 : update;
+    }
+    EXPECT_NEAR(shownAt, 31, 1) << "twice the pace";
+
+    PointAway();
+    Step();
+    Transform away = TransformOf(twin);
+    away.position = {cameraX + 5000.0f, cameraY, -1.0f};
+    entities->SetComponent(twin, away);
+    Step();
+    outs.seen.clear();
+    Point(cards[0]);
+    Step(150);
+    EXPECT_TRUE(outs.seen.empty()) << "the second pass misses and resets the timer";
+    EXPECT_EQ(tips->GetHoverTime(), 0.0f);
+}
+
 TEST_F(ToolTips, EveryLeftPressClicksWithNoCardAtAll)
 {
     auto& sounds = Listen<Sound>();
