@@ -108,7 +108,9 @@ void CardDockSystem::OnUpdate()
     for (std::size_t i = 0; i < dockedCards.size();)
     {
         const Entity card = dockedCards[i].card;
-        if (!entityManager->IsAlive(card) || !entityManager->GetComponent<Renderer>(card).IsEnabled())
+        // A card without a Renderer cannot be seen either (and a default one
+        // would be built, uniform set and all, only to be asked).
+        if (!entityManager->HasComponent<Renderer>(card) || !entityManager->GetComponent<Renderer>(card).IsEnabled())
         {
             dockedCards.erase(dockedCards.begin() + static_cast<std::ptrdiff_t>(i));
             LayOutSlots();

@@ -259,8 +259,10 @@ void ToolTipSystem::OnUpdate()
     const std::vector<Renderer> renderers = cardQuery.GetComponents<Renderer>();
     const std::vector<WorldTransform> placements = cardQuery.GetComponents<WorldTransform>();
     const std::vector<AABB> boxes = cardQuery.GetComponents<AABB>();
-    const std::vector<Entity> cameraEntities = queries[Cameras].GetEntities();
     const std::vector<Camera> cameras = queries[Cameras].GetComponents<Camera>();
+    if (transforms.size() != cards.size() || renderers.size() != cards.size() ||
+        placements.size() != cards.size() || boxes.size() != cards.size())
+        return;
 
     const MouseState mouse = GetMouseSnapshot();
     const bool leftUp = mouse.IsButtonUp(LeftButton);

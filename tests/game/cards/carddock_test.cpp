@@ -2,6 +2,7 @@
 // right of the camera into them, and what stops or drops a card.
 #include "CardUiWorld.h"
 
+#include "game/cards/CardCreate.h"
 #include "game/cards/CardKind.h"
 
 #include "kv/transform/TransformTags.h"
@@ -121,6 +122,11 @@ TEST_F(CardDock, ACardWithItsRendererOffLeavesForGoodAndTheRestReCentre)
     entities->SetComponent(cards[0], off);
     Step();
     EXPECT_EQ(dock->GetDockedCards().size(), 2u) << "switching it back on does not dock it again";
+
+    // Announced twice, a card is docked twice, each record with its own slot.
+    events->Publish(EventManager::New<CardCreate>(cards[1]));
+    EXPECT_EQ(dock->GetDockedCards(), (std::vector<Entity>{cards[1], cards[2], cards[1]}));
+    EXPECT_NEAR(dock->GetRecords()[2].slot.x, 155.1f, 1e-3f);
 }
 
 TEST_F(CardDock, WithoutACameraCardsAreLaidOutButNotMovedAndASceneChangeForgetsThem)
