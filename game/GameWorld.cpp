@@ -1,8 +1,14 @@
 #include "game/GameWorld.h"
 
+#include "game/cards/BuffManagerSystem.h"
+#include "game/cards/CardDockSystem.h"
+#include "game/cards/CardFeedbackSystem.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CardPulseSystem.h"
 #include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/ToolTipSystem.h"
+#include "game/cards/UsedCardAnimationSystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/BossHudSystem.h"
@@ -74,14 +80,20 @@ void GameWorld::RegisterGameSystems()
     });
     world.AddSystem<BossHudSystem>();
     world.AddSystem<HUDSystem>();
+    world.AddSystem<BuffManagerSystem>();
     world.AddSystem<EnergySystem>();
     world.AddSystem<SpawnerSystem>();
     world.AddSystem<WaveSystem>();
     world.AddSystem<TerrainSystem>();
     world.AddSystem<ShadowTerrainSystem>();
+    world.AddSystem<CardDockSystem>();
+    world.AddSystem<ToolTipSystem>();
+    world.AddSystem<CardFeedbackSystem>();
+    world.AddSystem<UsedCardAnimationSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<PauseOptionSystem>(GetWindow());
+    world.AddSystem<CardPulseSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
     world.AddSystem<HTPMenuSystem>();

@@ -1,9 +1,15 @@
 // The whole program: GameWorld starts, shows the logo, loads the main menu,
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
+#include "game/cards/BuffManagerSystem.h"
+#include "game/cards/CardDockSystem.h"
+#include "game/cards/CardFeedbackSystem.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CardPulseSystem.h"
 #include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/ToolTipSystem.h"
+#include "game/cards/UsedCardAnimationSystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
@@ -318,14 +324,20 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::ProjectileSystem),
         &typeid(BossHudSystem),
         &typeid(HUDSystem),
+        &typeid(BuffManagerSystem),
         &typeid(EnergySystem),
         &typeid(SpawnerSystem),
         &typeid(WaveSystem),
         &typeid(TerrainSystem),
         &typeid(ShadowTerrainSystem),
+        &typeid(CardDockSystem),
+        &typeid(ToolTipSystem),
+        &typeid(CardFeedbackSystem),
+        &typeid(UsedCardAnimationSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
         &typeid(PauseOptionSystem),
+        &typeid(CardPulseSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(HTPMenuSystem),

@@ -1,0 +1,346 @@
+#include "game/cards/ToolTipSystem.h"
+
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/InfoBoxCloseEvent.h"
+#include "game/cards/InfoBoxOutEvent.h"
+#include "game/cards/LabelComponent.h"
+#include "game/cards/OnCardEnter.h"
+#include "game/cards/OnCardExit.h"
+#include "game/cards/OnCardHover.h"
+#include "game/cards/ToolMarker.h"
+#include "game/cards/ToolTipOutEvent.h"
+#include "game/events/GameScene.h"
+#include "game/events/SetPause.h"
+#include "game/events/SetUnPause.h"
+#include "game/menus/PauseMenuSystem.h"
+
+#include "kv/app/Input.h"
+#include "kv/audio/AudioEvents.h"
+#include "kv/board/CharacterData.h"
+#include "kv/core/BoundedCopy.h"
+#include "kv/core/GameClock.h"
+#include "kv/ecs/ComponentRegistry.h"
+#include "kv/ecs/Disabled.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/ecs/WorldCore.h"
+#include "kv/gui/ButtonEvents.h"
+#include "kv/gui/PickingEvents.h"
+#include "kv/physics/AABB.h"
+#include "kv/render/Camera.h"
+#include "kv/render/ScreenToWorld.h"
+#include "kv/text/Font.h"
+#include "kv/transform/Attach.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace KV;
+using namespace KV::COMPONENT;
+using Editor::Card::Card;
+using Engine::CardManager::CardManager;
+
+namespace {
+
+constexpr KMFLOAT4 kBlack{0.0f, 0.0f, 0.0f, 255.0f};
+constexpr float kPanelWidth = 313.0f;
+constexpr float kPanelHeight = 160.0f;
+constexpr float kPanelOffsetX = 198.0f; // from the pointer to the panel's centre
+constexpr float kPanelZ = -1.0f;
+constexpr float kShownPanelZ = -0.1f;
+
+Renderer SpriteRenderer(const char* texture, float alpha)
+{
+    return Renderer(texture, alpha, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
+                    Renderer::Triangles, true);
+}
+
+} // namespace
+
+ToolTipSystem::ToolTipSystem() : panelRenderer(SpriteRenderer("", 1.0f)) {}
+
+void ToolTipSystem::OnCreate(std::uint32_t)
+{
+    entityManager->RegisterComponent<ToolMarker>(ComponentForm::NotSaved);
+    hoveredCard = InvalidEntity;
+    // In the order of the Query enumeration.
+    queries.push_back(CardQuery());
+    queries.push_back(EntityQuery{With<Camera>()});
+    queries.push_back(EntityQuery{With<ToolMarker>()});
+    hoverTime = 0.0f;
+    toolTipShown = false;
+    eventManager->Subscribe(this, &ToolTipSystem::OnGameScene);
+    eventManager->Subscribe(this, &ToolTipSystem::OnButtonClickEvent);
+}
+
+EntityQuery ToolTipSystem::CardQuery()
+{
+    return EntityQuery{With<Transform>(), With<WorldTransform>(), With<Engine::CARD_COMPONENT::LabelComponent>(),
+                       With<AABB>(), With<Renderer>(), Without<CharacterData>()};
+}
+
+void ToolTipSystem::CompleteCardQuery()
+{
+    // The card database registers the card label after this system has built
+    // its queries (it comes later in the game's order), and a query naming a
+    // type not yet registered matches nothing: build it again once it is.
+    const std::int32_t label = ComponentRegistry::IndexOf<Engine::CARD_COMPONENT::LabelComponent>();
+    if (label < 0 || queries[Cards].required.contains(label))
+        return;
+    queries[Cards] = CardQuery();
+    entityManager->RefreshQuery(queries[Cards]);
+}
+
+const char* ToolTipSystem::CategoryName(std::int32_t category)
+{
+    switch (category)
+    {
+    case 1: return "Buff";
+    case 2: return "Control";
+    case 4: return "Manipulation";
+    case 8: return "Warrior Skill";
+    case 16: return "Ranger Skill";
+    default: return "UNKNOWN";
+    }
+}
+
+const char* ToolTipSystem::TargetName(const Card& card)
+{
+    const auto& requirements = card.targetPredicate.requirements;
+    if (requirements.empty())
+        return "UNKNOWN";
+    switch (static_cast<int>(requirements.front()))
+    {
+    case 0: return "Ally";
+    case 1: return "Enemy";
+    case 4: return "Undamaged Target";
+    case 8: return "Empty Tiles";
+    case 16: return "Warrior";
+    case 32: return "Ranger";
+    default: return "UNKNOWN";
+    }
+}
+
+std::string ToolTipSystem::ToolTipText(const Card& card)
+{
+    return std::string("Category : ") + CategoryName(card.info.category) + "\n\nTarget : " + TargetName(card) +
+           "\n\nRight Click to Expand[+]";
+}
+
+std::string ToolTipSystem::InfoBoxText(const Card& card)
+{
+    return std::string("Category : ") + CategoryName(card.info.category) + "\n\nTarget : " + TargetName(card) +
+           "\n\nDescription : \n\n" + card.info.description;
+}
+
+Entity ToolTipSystem::CreateHoverPanel(float x, float y)
+{
+    return entityManager->CreateEntity(
+        Transform({x, y, kPanelZ}, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelHeight, 1.0f}),
+        SpriteRenderer(PanelTexture, 0.0f));
+}
+
+void ToolTipSystem::OnGameScene(::EVENT::GameScene*)
+{
+    hoverTime = 0.0f;
+    hoverPanel = CreateHoverPanel(0.0f, 0.0f);
+    panelRenderer = entityManager->GetComponent<Renderer>(hoverPanel);
+    // Local to the panel: composed with its scale the text is drawn at 0.4.
+    hoverText = entityManager->CreateEntity(
+        Transform({-142.5f, 20.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
+        Font(TextFont, "0", kBlack), TAG::Disabled{});
+    entityManager->CreateEntity(Attach(hoverPanel, hoverText));
+    hoveredCard = InvalidEntity;
+}
+
+void ToolTipSystem::RemoveInfoBox()
+{
+    for (const Entity entity : queries[BoxEntities].GetEntities())
+        commands.RemoveEntity(entity);
+}
+
+void ToolTipSystem::OnButtonClickEvent(KV::EVENT::OnButtonClickEvent* event)
+{
+    RefreshQueries();
+    // The box goes, but the flag stays: the next left press still closes it.
+    if (std::strcmp(event->name, CloseButton) == 0)
+        RemoveInfoBox();
+    eventManager->Publish(EventManager::New<SetUnPause>());
+    FlushCommands();
+}
+
+void ToolTipSystem::OpenInfoBox(const std::string& picture, const std::string& text, float x, float y)
+{
+    entityManager->CreateEntity(Transform({x, y, 0.0f}, {0.0f, 0.0f, 0.0f}, {939.0f, 750.0f, 0.0f}),
+                                SpriteRenderer(BoxTexture, 0.95f), ToolMarker{});
+    entityManager->CreateEntity(
+        Transform({x - 220.0f, y - 5.0f, 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
+        SpriteRenderer(picture.c_str(), 0.8f), ToolMarker{});
+    // Longer texts are cut to the font's field, terminator kept.
+    entityManager->CreateEntity(Transform({x - 142.5f + 128.0f, y + 20.0f + 64.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+                                          {0.7f, 0.7f, 1.0f}),
+                                Font(TextFont, text, kBlack), ToolMarker{});
+}
+
+void ToolTipSystem::ShowToolTip(Entity card, const KMFLOAT2& pointer)
+{
+    Transform t = entityManager->GetComponent<Transform>(hoverPanel);
+    const WorldTransform w = entityManager->GetComponent<WorldTransform>(hoverPanel);
+    t.position = {pointer.x + kPanelOffsetX, pointer.y, kShownPanelZ};
+    panelRenderer.SetAlpha(1.0f);
+    eventManager->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(card, InvalidEntity));
+
+    const Card shown = cardDatabase ? cardDatabase->GetCardByEntity(card) : Card();
+    // Without a level's tool tip (before the first level start) nothing is
+    // written: the commands would name no entity.
+    if (entityManager->IsAlive(hoverPanel))
+    {
+        commands.SetComponent(hoverPanel, t);
+        commands.SetComponent(hoverPanel, w);
+        commands.SetComponent(hoverPanel, panelRenderer);
+    }
+    if (entityManager->IsAlive(hoverText))
+    {
+        Font f = entityManager->GetComponent<Font>(hoverText);
+        CopyBounded(f.text, ToolTipText(shown));
+        commands.SetComponent(hoverText, f);
+        commands.RemoveComponent<TAG::Disabled>(hoverText);
+    }
+    toolTipShown = true;
+    eventManager->Publish(EventManager::New<::EVENT::ToolTipOutEvent>());
+}
+
+void ToolTipSystem::HideToolTip(Entity card)
+{
+    // Skipped until a level has made the tool tip.
+    if (!entityManager->IsAlive(hoverText))
+        return;
+    // The additions are only queued, so a card processed before the hovered
+    // one finds the text still visible and hides it again; the removal the
+    // hovered card queues later plays back last.
+    if (!entityManager->HasComponent<TAG::Disabled>(hoverText))
+    {
+        commands.AddComponent(hoverText, TAG::Disabled{});
+        eventManager->Publish(EventManager::New<KV::EVENT::OnEntityHoverExitEvent>(card, InvalidEntity));
+    }
+    panelRenderer.SetAlpha(0.0f);
+    if (entityManager->IsAlive(hoverPanel))
+        commands.SetComponent(hoverPanel, panelRenderer);
+}
+
+void ToolTipSystem::OpenInfoBoxFor(Entity card, const Renderer& picture)
+{
+    eventManager->Publish(EventManager::New<KV::EVENT::SFXPlayEvent>(ClickSound, InvalidEntity));
+    if (infoBoxOpen)
+        RemoveInfoBox();
+    eventManager->Publish(EventManager::New<SetPause>());
+    const std::vector<Entity>& cameras = queries[Cameras].GetEntities();
+    const Transform c = cameras.empty() ? Transform() : entityManager->GetComponent<Transform>(cameras.front());
+    const Card shown = cardDatabase ? cardDatabase->GetCardByEntity(card) : Card();
+    OpenInfoBox(picture.texture, InfoBoxText(shown), c.position.x, c.position.y);
+    infoBoxOpen = true;
+    eventManager->Publish(EventManager::New<::EVENT::InfoBoxOutEvent>());
+}
+
+void ToolTipSystem::OnUpdate()
+{
+    // The open pause menu stops everything, the mouse snapshot included.
+    if (const PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>(); pause && pause->menuOpen)
+        return;
+    cardDatabase = world->GetSystem<CardManager>();
+    CompleteCardQuery();
+
+    EntityQuery& cardQuery = queries[Cards];
+    const std::vector<Entity> cards = cardQuery.GetEntities();
+    std::vector<Transform> transforms = cardQuery.GetComponents<Transform>();
+    const std::vector<Renderer> renderers = cardQuery.GetComponents<Renderer>();
+    const std::vector<WorldTransform> placements = cardQuery.GetComponents<WorldTransform>();
+    const std::vector<AABB> boxes = cardQuery.GetComponents<AABB>();
+    const std::vector<Camera> cameras = queries[Cameras].GetComponents<Camera>();
+    if (transforms.size() != cards.size() || renderers.size() != cards.size() ||
+        placements.size() != cards.size() || boxes.size() != cards.size())
+        return;
+
+    const MouseState mouse = GetMouseSnapshot();
+    const bool leftUp = mouse.IsButtonUp(LeftButton);
+    const bool leftPress = mouse.IsButtonDown(LeftButton) && previousMouse.IsButtonUp(LeftButton);
+    const bool rightPress = mouse.IsButtonDown(RightButton) && previousMouse.IsButtonUp(RightButton);
+
+    if (leftPress)
+    {
+        eventManager->Publish(EventManager::New<KV::EVENT::SFXPlayEvent>(ClickSound, InvalidEntity));
+        if (infoBoxOpen)
+        {
+            RemoveInfoBox();
+            infoBoxOpen = false;
+            eventManager->Publish(EventManager::New<SetUnPause>());
+            eventManager->Publish(EventManager::New<::EVENT::InfoBoxCloseEvent>());
+        }
+    }
+
+    for (std::size_t k = 0; k < cameras.size(); ++k)
+    {
+        const KMFLOAT2 pointer =
+            ScreenToWorld(cameras[k], static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+        toolTipShown = false;
+        bool advanced = false;
+        if (cards.empty())
+        {
+            hoverTime = 0.0f;
+            continue;
+        }
+        for (std::size_t i = 0; i < cards.size(); ++i)
+        {
+            const Entity card = cards[i];
+            const KMFLOAT3& at = placements[i].position;
+            const bool hit = pointer.x >= at.x - boxes[i].HalfWidth && pointer.x <= at.x + boxes[i].HalfWidth &&
+                             pointer.y >= at.y - boxes[i].HalfHeight && pointer.y <= at.y + boxes[i].HalfHeight;
+            transforms[i].position.z = CardZ;
+            if (hit)
+            {
+                if (leftUp)
+                {
+                    hoveredCard = card;
+                    if (!entityManager->HasComponent<OnCardEnter>(card) &&
+                        !entityManager->HasComponent<OnCardHover>(card))
+                        commands.AddComponent(card, OnCardEnter{});
+                    if (hoverTime > Delay)
+                    {
+                        ShowToolTip(card, pointer);
+                    }
+                    else
+                    {
+                        advanced = true;
+                        hoverTime += static_cast<float>(GetFixedTimeStep());
+                    }
+                }
+                if (rightPress)
+                    OpenInfoBoxFor(card, renderers[i]);
+            }
+            else
+            {
+                if (entityManager->HasComponent<OnCardEnter>(card) || entityManager->HasComponent<OnCardHover>(card))
+                    commands.AddComponent(card, OnCardExit{});
+                if (card == hoveredCard)
+                {
+                    transforms[i].scale.x = CardWidth;
+                    transforms[i].scale.y = CardHeight;
+                    transforms[i].position.z = LeftCardZ;
+                    hoveredCard = InvalidEntity;
+                }
+                if (!toolTipShown)
+                    HideToolTip(card);
+            }
+        }
+        if (!advanced && !toolTipShown)
+            hoverTime = 0.0f;
+        // Through the store, not the query's pointers: the hover handlers this
+        // pass has called may have removed entities and moved components.
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            entityManager->SetComponent(cards[i], transforms[i]);
+    }
+    previousMouse = mouse;
+}
