@@ -70,6 +70,44 @@ inline SDL_Event WindowChange(SDL_WindowEventID change)
     return event;
 }
 
+// Focus and pointer-crossing changes a script pushes carry this mark.
+inline constexpr Sint32 ScriptedMark = 0x5C21;
+
+inline SDL_Event ScriptedWindowChange(SDL_WindowEventID change)
+{
+    SDL_Event event = WindowChange(change);
+    event.window.data1 = ScriptedMark;
+    return event;
+}
+
+// While alive, only scripted focus and pointer-crossing changes reach the
+// program: under a display shared by tests running side by side, another
+// test's window appearing takes this one's focus, and a level that loses its
+// focus opens the pause menu and stops taking cards.
+class ScriptedFocusOnly {
+public:
+    ScriptedFocusOnly() { SDL_SetEventFilter(&Keep, nullptr); }
+    ~ScriptedFocusOnly() { SDL_SetEventFilter(nullptr, nullptr); }
+    ScriptedFocusOnly(const ScriptedFocusOnly&) = delete;
+    ScriptedFocusOnly& operator=(const ScriptedFocusOnly&) = delete;
+
+private:
+    static int Keep(void*, SDL_Event* event)
+    {
+        if (event->type != SDL_WINDOWEVENT)
+            return 1;
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+            return event->window.data1 == ScriptedMark ? 1 : 0;
+        default:
+            return 1;
+        }
+    }
+};
+
 inline SDL_Event Text(std::string_view utf8)
 {
     SDL_Event event{};

@@ -439,6 +439,7 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
     {
         HandGame game(&seen, [&](HandScript& s) { s.steps = std::move(steps); });
         ASSERT_TRUE(game.HasContext());
+        eventkit::ScriptedFocusOnly focus; // other tests' windows share the display
         code = game.Run();
     }
     EXPECT_EQ(code, 0);

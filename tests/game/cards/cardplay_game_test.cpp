@@ -56,6 +56,7 @@ protected:
         ResetFrameTimer();
         game = std::make_unique<DrivenGame>();
         ASSERT_TRUE(game->HasContext());
+        focus = std::make_unique<eventkit::ScriptedFocusOnly>();
         game->Start();
         world = &game->GetWorld();
         entities = world->GetSystem<EntityManager>();
@@ -70,6 +71,7 @@ protected:
 
     void TearDown() override {
         game.reset();
+        focus.reset();
         SetTimeSource(nullptr);
         ResetFrameTimer();
         SetTimeScale(1.0);
@@ -182,6 +184,7 @@ protected:
 
     std::unique_ptr<ManualTimeSource> clock;
     std::unique_ptr<DrivenGame> game;
+    std::unique_ptr<eventkit::ScriptedFocusOnly> focus;
     World* world = nullptr;
     EntityManager* entities = nullptr;
     EventManager* events = nullptr;

@@ -182,6 +182,7 @@ public:
 private:
     ScriptOutcome* outcome;
     std::vector<MenuScript::Step> steps;
+    eventkit::ScriptedFocusOnly focus; // other tests' windows share the display
 };
 
 } // namespace menutest

@@ -64,27 +64,6 @@ bool Near(const Rgba& drawn, const Rgba& picture, int margin = 32)
     return true;
 }
 
-// Marks the focus changes the script makes; the window system's own (another
-// test's window appearing over this one under the same display) are dropped,
-// so that only the script decides when the game loses its focus.
-constexpr Sint32 kScripted = 0x5C21;
-
-int KeepScriptedFocusChanges(void*, SDL_Event* event)
-{
-    if (event->type != SDL_WINDOWEVENT)
-        return 1;
-    switch (event->window.event)
-    {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_ENTER:
-    case SDL_WINDOWEVENT_LEAVE:
-        return event->window.data1 == kScripted ? 1 : 0;
-    default:
-        return 1;
-    }
-}
-
 struct Point {
     float x, y;
 };
@@ -194,9 +173,7 @@ public:
     }
     void Focus(SDL_WindowEventID change)
     {
-        SDL_Event event = eventkit::WindowChange(change);
-        event.window.data1 = kScripted;
-        eventkit::Push(event, platform::GetNativeWindowId(window));
+        eventkit::Push(eventkit::ScriptedWindowChange(change), platform::GetNativeWindowId(window));
     }
     template <class Tag>
     std::size_t Count()
@@ -405,9 +382,8 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
     {
         LevelGame game(&seen, level.string(), std::move(steps));
         ASSERT_TRUE(game.HasContext());
-        SDL_SetEventFilter(&KeepScriptedFocusChanges, nullptr);
+        eventkit::ScriptedFocusOnly focus;
         game.Run();
-        SDL_SetEventFilter(nullptr, nullptr);
     }
     fs::remove_all(folder);
 
