@@ -15,6 +15,7 @@
 #include "kv/app/World.h"
 #include "kv/board/ActionPresets.h"
 #include "kv/board/BoardSystem.h"
+#include "kv/board/InflictDamage.h"
 #include "kv/board/PathfindingSystem.h"
 #include "kv/combat/DamageUISystem.h"
 #include "kv/combat/EffectsSystem.h"
@@ -22,6 +23,7 @@
 #include "kv/combat/UnitActionTables.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Random.h"
+#include "kv/ecs/EventManager.h"
 #include "kv/physics/PhysicsSystem.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/ResourceManager.h"
@@ -35,6 +37,11 @@ namespace {
 
 using namespace KV;
 using namespace KV::COMPONENT;
+
+struct HitCount {
+    std::int64_t hits = 0;
+    void OnDamage(EVENT::InflictDamage*) { ++hits; }
+};
 
 ActionList HealerList()
 {
@@ -116,9 +123,11 @@ void FightBoardUpdate(benchmark::State& state)
             stats.MagAtt = stats.BaseMagAtt = magAtt;
             store.SetComponent(unit, stats);
         }
-        // Ten seconds in: the sides have met and the fight is in full swing.
-        for (int step = 0; step < 600; ++step)
+        // Twenty seconds in: the sides have met and the fight is in full swing.
+        for (int step = 0; step < 1200; ++step)
             world.UpdateStep();
+        HitCount tally;
+        world.GetSystem<EventManager>()->Subscribe(&tally, &HitCount::OnDamage);
 
         for (auto _ : state)
         {
@@ -130,6 +139,8 @@ void FightBoardUpdate(benchmark::State& state)
             board->Update();
         }
         state.SetItemsProcessed(state.iterations() * state.range(0));
+        // How much fighting the timed updates saw: hits dealt per update.
+        state.counters["hits/update"] = static_cast<double>(tally.hits) / static_cast<double>(state.iterations());
         world.Clear();
     }
     ResourceManager::Instance().Shutdown();
