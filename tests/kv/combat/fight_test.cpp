@@ -112,6 +112,8 @@ std::vector<Fixture> Fixtures()
     return {
         {"warriors", {{FractionType::Enemy, ClassType::Warrior, 19, 3, EnemyWarriorPreset()},
                       {FractionType::Enemy, ClassType::Warrior, 20, 5, EnemyWarriorPreset()}}},
+        // The heal lands on frame 20 of a clip of 1/15 s frames: its action must
+        // outlast 1.33 s, so the healer gets 24 sheet frames (3 s).
         {"healer", {{FractionType::Enemy, ClassType::Warrior, 19, 3, EnemyWarriorPreset()},
                     {FractionType::Enemy, ClassType::Healer, 22, 4, HealerWithoutSummons(), 3, 12.0f, 24}}},
         {"crossbow men", {{FractionType::Enemy, ClassType::CrossbowMan, 20, 3, EnemyCrossbowManPreset(), 4},
