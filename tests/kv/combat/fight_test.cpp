@@ -47,6 +47,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -216,7 +217,7 @@ protected:
 
     // Every rule that must hold between two updates; the first broken one is
     // reported with the step and the unit, and the fight stops there.
-    ::testing::AssertionResult Check(int step, const std::vector<UnitState>& before)
+    ::testing::AssertionResult Check(int step, const std::vector<UnitState>& before, std::vector<UnitState>& now)
     {
         BoardGraph& graph = board->GetBoard();
         std::map<TileIndex, Entity> heldBefore;
@@ -224,7 +225,7 @@ protected:
             if (u.living)
                 heldBefore[{u.x, u.y}] = u.entity;
 
-        const std::vector<UnitState> now = Units();
+        now = Units();
         std::map<TileIndex, Entity> heldNow;
         auto where = [&](const UnitState& u) {
             std::ostringstream s;
@@ -297,12 +298,13 @@ protected:
     ::testing::AssertionResult RunFight()
     {
         std::vector<UnitState> before = Units();
+        std::vector<UnitState> now;
         for (int step = 0; step < kFightSeconds * kStepsPerSecond; ++step) {
             world->UpdateStep();
-            const ::testing::AssertionResult checked = Check(step, before);
+            const ::testing::AssertionResult checked = Check(step, before, now);
             if (!checked)
                 return checked;
-            before = Units();
+            before.swap(now);
         }
         return ::testing::AssertionSuccess();
     }
@@ -357,39 +359,38 @@ protected:
     int moves = 0;
 };
 
-// One enemy class per case, so each case stays short under the sanitizers.
-class FightAgainst : public Fight, public ::testing::WithParamInterface<std::size_t> {};
+// One enemy class and one seed per case, so each case stays short under the
+// sanitizers.
+class FightAgainst : public Fight, public ::testing::WithParamInterface<std::tuple<std::size_t, std::uint32_t>> {};
 
 TEST_P(FightAgainst, TwoMinutesWithBoardAndUnitsInAgreement)
 {
-    const Fixture fixture = Fixtures()[GetParam()];
-    const std::uint32_t seeds[] = {1, 20261213};
-    for (const std::uint32_t seed : seeds) {
-        SCOPED_TRACE(std::string(fixture.name) + ", seed " + std::to_string(seed));
-        FixedSeedSource source(seed);
-        ScopedSeedSource scoped(source);
-        ReseedTargetRandom();
-        SRand(seed);
-        Build(fixture);
-        if (HasFatalFailure())
-            return;
-        EXPECT_TRUE(RunFight());
-        EXPECT_GT(tally.damage, 0) << "nobody came to blows";
-        EXPECT_GT(moves, 0) << "nobody walked";
-        if (fixture.enemies.back().classType == ClassType::Healer) {
-            EXPECT_GT(tally.heals, 0) << "the healer never healed";
-        }
-        world.reset();
+    const Fixture fixture = Fixtures()[std::get<0>(GetParam())];
+    const std::uint32_t seed = std::get<1>(GetParam());
+    FixedSeedSource source(seed);
+    ScopedSeedSource scoped(source);
+    ReseedTargetRandom();
+    SRand(seed);
+    Build(fixture);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(RunFight());
+    EXPECT_GT(tally.damage, 0) << "nobody came to blows";
+    EXPECT_GT(moves, 0) << "nobody walked";
+    if (fixture.enemies.back().classType == ClassType::Healer) {
+        EXPECT_GT(tally.heals, 0) << "the healer never healed";
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::size_t>& info)
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::size_t, std::uint32_t>>& info)
 {
     const char* names[] = {"Warriors", "HealerAndWarrior", "CrossbowMen", "Cavalry", "Boss"};
-    return names[info.param];
+    return std::string(names[std::get<0>(info.param)]) + "Seed" + std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEnemyClass, FightAgainst, ::testing::Range<std::size_t>(0, 5), CaseName);
+INSTANTIATE_TEST_SUITE_P(EachEnemyClass, FightAgainst,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 5),
+                                            ::testing::Values(std::uint32_t{1}, std::uint32_t{20261213})),
+                         CaseName);
 
 TEST_F(Fight, TheUnitsOfARunningFightAreDrawnWhereTheyStand)
 {
