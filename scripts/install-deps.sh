@@ -10,7 +10,7 @@ PACKAGES=(
     libimgui-dev libstb-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth xdotool
     fonts-dejavu-core fonts-liberation2
 )
 
