@@ -505,6 +505,7 @@ TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
 // level is balanced for a player who plays them.
 TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
 {
+    game.Seed(3); // a run that falls in the boss's wave, after about a minute
     Enter(kLevel1);
     int wave = 0;
     ASSERT_TRUE(StepUntil(
