@@ -1,6 +1,7 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
@@ -10,6 +11,7 @@
 #include "game/level/SpawnerSystem.h"
 #include "game/level/TerrainSystem.h"
 #include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -73,6 +75,7 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<SpawnerSystem>();
     world.AddSystem<WaveSystem>();
     world.AddSystem<TerrainSystem>();
+    world.AddSystem<ShadowTerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
@@ -80,6 +83,8 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
     world.AddSystem<Engine::CardManager::CardManager>();
+    world.AddSystem<Editor::Card::CharacterController>();
+    world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
 }
 
 void GameWorld::Init()

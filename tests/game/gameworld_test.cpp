@@ -2,6 +2,7 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/BossHudSystem.h"
@@ -10,6 +11,7 @@
 #include "game/level/SpawnerSystem.h"
 #include "game/level/TerrainSystem.h"
 #include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -317,6 +319,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(SpawnerSystem),
         &typeid(WaveSystem),
         &typeid(TerrainSystem),
+        &typeid(ShadowTerrainSystem),
         &typeid(CursorSystem),
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
@@ -324,6 +327,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(OverworldSystem),
         &typeid(SceneManager),
         &typeid(Engine::CardManager::CardManager),
+        &typeid(Editor::Card::CharacterController),
     };
     std::vector<const std::type_info*> found;
     for (const std::type_info* type : game.Registered())
