@@ -1,8 +1,8 @@
 // Level1 from its entry to the win, in the real game, played by a scripted
 // player through the mouse: heal an ally under 40 % health, else strike or
 // snipe the enemy nearest the player's units, else throw a fire ball at it.
-// The clock is stepped by hand; each pass of the main loop takes a quarter of
-// a second of game time, or one step while a card is being dragged.
+// The clock is stepped by hand; each pass of the main loop takes a second of
+// game time, or one step while a card is being dragged.
 #include "LevelEntry.h"
 
 #include "platform/EventKit.h"
@@ -219,17 +219,18 @@ TEST_P(Level1WithCards, ReachesTheWinScreen)
     EnterLevel(*world, kLevel1);
     Pass(2);
     int plays = 0;
-    for (int i = 0; i < 4 * 240 && waves->IsActive(); ++i) {
+    // One decision per second of game time: energy comes a point a second.
+    for (int i = 0; i < 240 && waves->IsActive(); ++i) {
         if (PlayOnce())
             ++plays;
-        Wait(0.25);
+        Wait(1.0);
     }
     EXPECT_GT(plays, 0);
     std::fprintf(stderr, "PROBE plays %d allies %zu enemies %zu wave %d\n", plays, LivingUnits(0).size(), LivingUnits(1).size(), 0);
     ASSERT_FALSE(waves->IsActive());
     EXPECT_TRUE(waves->HasWon());
-    for (int i = 0; i < 40 && game->CurrentScene() != kGameWin; ++i)
-        Wait(0.25);
+    for (int i = 0; i < 10 && game->CurrentScene() != kGameWin; ++i)
+        Wait(1.0);
     EXPECT_EQ(game->CurrentScene(), kGameWin);
 }
 
