@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,12 +110,12 @@ protected:
         const auto [cx, cy] = Pixel(at.x, at.y);
         Push(eventkit::Motion(cx, cy));
         Push(eventkit::Button(true, SDL_BUTTON_LEFT, cx, cy));
-        Pass(4);
+        Pass(3);
         const auto [tx, ty] = Pixel(x, y);
         Push(eventkit::Motion(tx, ty));
-        Pass(3);
+        Pass(2);
         Push(eventkit::Button(false, SDL_BUTTON_LEFT, tx, ty));
-        Pass(3);
+        Pass(2);
     }
 
     struct Unit {
@@ -226,7 +225,6 @@ TEST_P(Level1WithCards, ReachesTheWinScreen)
         Wait(1.0);
     }
     EXPECT_GT(plays, 0);
-    std::fprintf(stderr, "PROBE plays %d allies %zu enemies %zu wave %d\n", plays, LivingUnits(0).size(), LivingUnits(1).size(), 0);
     ASSERT_FALSE(waves->IsActive());
     EXPECT_TRUE(waves->HasWon());
     for (int i = 0; i < 10 && game->CurrentScene() != kGameWin; ++i)
