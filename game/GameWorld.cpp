@@ -13,7 +13,9 @@
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
@@ -80,8 +82,10 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
+    world.AddSystem<HTPMenuSystem>();
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
+    world.AddSystem<OptionMenuSystem>(GetWindow());
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
     world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();

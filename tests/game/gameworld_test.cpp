@@ -13,7 +13,9 @@
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
@@ -324,8 +326,10 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(PauseMenuSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
+        &typeid(HTPMenuSystem),
         &typeid(OverworldSystem),
         &typeid(SceneManager),
+        &typeid(OptionMenuSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),
     };

@@ -51,6 +51,11 @@ Game::Game() : world(&glContext)
         glCullFace(GL_FRONT);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Nothing is depth-tested: the draw order alone layers the picture.
+        // Without clamping, a scene camera at z -1 with the range -1..1 would
+        // clip whatever lies in front of z 0 (the fade panel at z 1, the pause
+        // pages at 0.01), which every view is meant to show on top.
+        glEnable(GL_DEPTH_CLAMP);
 
         ResourceManager& resources = ResourceManager::Instance();
         resources.CreateSpriteQuad("Sprite", 0.5f, 0.5f);
