@@ -173,6 +173,19 @@ TEST_F(LevelFlow, TheFirstWaveIsLaunchedInTheFirstStepOfTheLevel)
     EXPECT_EQ(spawners->GetWaveNumber(), 1);
 }
 
+TEST_F(LevelFlow, ALevelWithoutSpawnersOrEnemiesIsWonInItsFirstStep)
+{
+    Enter(kLevel1);
+    ClearSpawners();
+    const std::string printed = Run(1);
+    // EndWave from the spawner system, then the win and still the first launch.
+    EXPECT_FALSE(waves->IsActive());
+    EXPECT_TRUE(waves->HasWon());
+    EXPECT_EQ(spawners->GetWaveNumber(), 1);
+    EXPECT_NE(printed.find("last wave\n"), std::string::npos) << printed;
+    EXPECT_EQ(fades->GetToBlackPanels().size(), 1u);
+}
+
 TEST_F(LevelFlow, AClearedWaveLaunchesTheNextInTheSameStep)
 {
     Enter(kLevel1);
@@ -268,11 +281,14 @@ TEST_F(LevelFlow, LeavingALevelResetsEveryFlagButTheOutcome)
     EXPECT_FALSE(waves->IsWaveInProgress());
     EXPECT_TRUE(waves->HasWon());
     EXPECT_FALSE(spawners->IsInGame());
-    // The next level starts with its first wave pending.
+    // The next level starts with its first wave pending and panels of its own.
+    ASSERT_FALSE(hud->GetEntries().empty());
     Enter(kLevel2);
+    EXPECT_TRUE(hud->GetEntries().empty());
     EXPECT_TRUE(waves->IsActive());
     Run(1);
     EXPECT_EQ(spawners->GetWaveNumber(), 1);
+    EXPECT_EQ(hud->GetEntries().size(), 2u);
 }
 
 // ------------------------------------------------------------- spawners
@@ -505,6 +521,7 @@ TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
 // level is balanced for a player who plays them.
 TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
 {
+    game.Seed(3); // a run that falls in the boss's wave, after about a minute
     Enter(kLevel1);
     int wave = 0;
     ASSERT_TRUE(StepUntil(
