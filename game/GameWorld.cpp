@@ -2,6 +2,11 @@
 
 #include "game/cards/CardManager.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cutscenes/BlackBarSystem.h"
+#include "game/cutscenes/CamShakeSystem.h"
+#include "game/cutscenes/CameraControlSystem.h"
+#include "game/cutscenes/CameraFollowSystem.h"
+#include "game/cutscenes/CutsceneSystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
@@ -63,14 +68,19 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
+    world.AddSystem<CutsceneSystem>();
     world.AddSystem<HUDSystem>();
     world.AddSystem<EnergySystem>();
     world.AddSystem<CursorSystem>();
+    world.AddSystem<CamShakeSystem>();
     world.AddSystem<PauseMenuSystem>();
+    world.AddSystem<CameraFollowSystem>();
+    world.AddSystem<BlackBarSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
+    world.AddSystem<CameraControlSystem>();
     world.AddSystem<Engine::CardManager::CardManager>();
 }
 

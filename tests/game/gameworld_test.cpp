@@ -2,6 +2,11 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 #include "game/cards/CardManager.h"
+#include "game/cutscenes/BlackBarSystem.h"
+#include "game/cutscenes/CamShakeSystem.h"
+#include "game/cutscenes/CameraControlSystem.h"
+#include "game/cutscenes/CameraFollowSystem.h"
+#include "game/cutscenes/CutsceneSystem.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
@@ -307,14 +312,19 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::DamageUISystem),
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
+        &typeid(KV::CutsceneSystem),
         &typeid(HUDSystem),
         &typeid(EnergySystem),
         &typeid(CursorSystem),
+        &typeid(CamShakeSystem),
         &typeid(PauseMenuSystem),
+        &typeid(CameraFollowSystem),
+        &typeid(BlackBarSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(OverworldSystem),
         &typeid(SceneManager),
+        &typeid(CameraControlSystem),
         &typeid(Engine::CardManager::CardManager),
     };
     std::vector<const std::type_info*> found;
