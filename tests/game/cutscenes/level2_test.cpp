@@ -3,10 +3,17 @@
 // dead ones included; and the boss death's treatment of the other enemies.
 #include "CutsceneWorld.h"
 
+#include "game/cutscenes/CutsceneContext.h"
 #include "game/cutscenes/CutsceneScripts.h"
 #include "game/events/SetUnPause.h"
 
+#include "kv/board/BoardGraph.h"
+#include "kv/ecs/EntityCommand.h"
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace KV;
 using namespace KV::COMPONENT;
@@ -90,6 +97,53 @@ TEST_F(Level2, TheBossDeathKillsTheOthersButNotASecondOfTheBossesClass) {
     EXPECT_TRUE(Follows(second));
     EXPECT_FALSE(Follows(warrior));
     EXPECT_FLOAT_EQ(Get<AIData>(boss).TotalTimer, 10.0f);
+}
+
+// The follow tags a reveal queues, for a player, a living and a dead enemy:
+// level 1 leaves the dead enemy alone, level 2 tags it like the living one.
+TEST(RevealFollow, Level2TurnsToDeadEnemiesAndLevel1DoesNot) {
+    struct Case {
+        CutsceneStepFn enter;
+        CutsceneStepFn update;
+        bool deadTagged;
+    };
+    const Case cases[] = {{&Cutscene::Level1RevealEnter, &Cutscene::Level1RevealUpdate, false},
+                          {&Cutscene::Level2RevealEnter, &Cutscene::Level2RevealUpdate, true}};
+    for (const Case& c : cases) {
+        std::vector<Entity> units{Entity{1, 0}, Entity{2, 0}, Entity{3, 0}};
+        std::vector<Transform> transforms(3);
+        std::vector<CharacterData> characters(3);
+        characters[1].FractionType = characters[2].FractionType = 1;
+        std::vector<GridData> grids(3);
+        std::vector<AIData> ais(3);
+        ais[2].IsDead = true;
+        std::vector<Stats> stats(3);
+        std::vector<Movement> movements(3);
+        std::vector<ActionList> lists(3);
+        std::vector<Renderer> renderers(3);
+        std::vector<SpriteSheetAnimation> animations(3);
+        std::vector<PhyObjProperties> physics(3);
+        CutsceneContext ctx{units, transforms, characters, grids,      ais,
+                            stats, movements,  lists,      renderers, animations,
+                            physics};
+        EventManager events;
+        EntityManager store(&events, 1u << 16);
+        store.Initialize(nullptr, 4096);
+        CommandBuffer commands;
+        BoardGraph graph;
+        CutsceneStepState state;
+        c.enter(1.0f / 60.0f, ctx, graph, state, store, commands, events);
+        for (int i = 0; i < 125 && commands.Empty(); ++i)
+            c.update(1.0f / 60.0f, ctx, graph, state, store, commands, events);
+        std::vector<std::pair<std::uint32_t, std::int32_t>> queued;
+        for (const EntityCommand& command : commands.Commands())
+            queued.emplace_back(command.entity.index, command.kind);
+        std::vector<std::pair<std::uint32_t, std::int32_t>> expected{{1, EntityCommand::RemoveComponent},
+                                                                     {2, EntityCommand::AddComponent}};
+        if (c.deadTagged)
+            expected.emplace_back(3, EntityCommand::AddComponent);
+        EXPECT_EQ(queued, expected) << "dead tagged " << c.deadTagged;
+    }
 }
 
 } // namespace
