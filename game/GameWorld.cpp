@@ -1,6 +1,7 @@
 #include "game/GameWorld.h"
 
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/cutscenes/BlackBarSystem.h"
 #include "game/cutscenes/CamShakeSystem.h"
@@ -9,8 +10,13 @@
 #include "game/cutscenes/CutsceneSystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -68,9 +74,14 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
-    world.AddSystem<CutsceneSystem>();
+    world.AddSystem<CutsceneSystem>()->SetCardPlaySystem<Editor::Card::CharacterController>();
+    world.AddSystem<BossHudSystem>();
     world.AddSystem<HUDSystem>();
     world.AddSystem<EnergySystem>();
+    world.AddSystem<SpawnerSystem>();
+    world.AddSystem<WaveSystem>();
+    world.AddSystem<TerrainSystem>();
+    world.AddSystem<ShadowTerrainSystem>();
     world.AddSystem<CursorSystem>();
     world.AddSystem<CamShakeSystem>();
     world.AddSystem<PauseMenuSystem>();
@@ -82,6 +93,8 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<SceneManager>();
     world.AddSystem<CameraControlSystem>();
     world.AddSystem<Engine::CardManager::CardManager>();
+    world.AddSystem<Editor::Card::CharacterController>();
+    world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
 }
 
 void GameWorld::Init()

@@ -2,6 +2,7 @@
 // draws it every pass and ends cleanly when its window is closed.
 #include "game/GameWorld.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/CharacterController.h"
 #include "game/cutscenes/BlackBarSystem.h"
 #include "game/cutscenes/CamShakeSystem.h"
 #include "game/cutscenes/CameraControlSystem.h"
@@ -9,8 +10,13 @@
 #include "game/cutscenes/CutsceneSystem.h"
 #include "game/cards/EnergySystem.h"
 #include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHudSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
+#include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
@@ -313,8 +319,13 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
         &typeid(KV::CutsceneSystem),
+        &typeid(BossHudSystem),
         &typeid(HUDSystem),
         &typeid(EnergySystem),
+        &typeid(SpawnerSystem),
+        &typeid(WaveSystem),
+        &typeid(TerrainSystem),
+        &typeid(ShadowTerrainSystem),
         &typeid(CursorSystem),
         &typeid(CamShakeSystem),
         &typeid(PauseMenuSystem),
@@ -326,6 +337,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(SceneManager),
         &typeid(CameraControlSystem),
         &typeid(Engine::CardManager::CardManager),
+        &typeid(Editor::Card::CharacterController),
     };
     std::vector<const std::type_info*> found;
     for (const std::type_info* type : game.Registered())

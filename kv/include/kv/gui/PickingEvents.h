@@ -61,4 +61,15 @@ struct OnEntitiesPressReleaseEvent : EntitiesPickEvent {
     using EntitiesPickEvent::EntitiesPickEvent;
 };
 
+// The pointer rests on an entity (the card tool tips publish it for a hand
+// card, with no camera).
+struct OnEntityHoveredEvent : EntityPickEvent {
+    using EntityPickEvent::EntityPickEvent;
+};
+
+// The pointer has left an entity it rested on.
+struct OnEntityHoverExitEvent : EntityPickEvent {
+    using EntityPickEvent::EntityPickEvent;
+};
+
 } // namespace KV::EVENT

@@ -1,0 +1,521 @@
+// The level flow in the whole game: levels entered as the overworld enters
+// them, the wave state table, spawner timing, terrain ticks per side, the unit
+// and boss panels, and the result scenes after a decided level.
+#include "LevelEntry.h"
+
+#include "game/events/OnBossEnd.h"
+#include "game/events/OnBossStart.h"
+#include "game/level/BlackScreenFadeSystem.h"
+#include "game/level/BossHealthTag.h"
+#include "game/level/BossHudSystem.h"
+#include "game/level/BossTag.h"
+#include "game/level/BossUITag.h"
+#include "game/level/EndWave.h"
+#include "game/level/HUDSystem.h"
+#include "game/level/SpawnerComponent.h"
+#include "game/level/SpawnerSystem.h"
+#include "game/level/TerrainSystem.h"
+#include "game/level/WaveSystem.h"
+#include "game/menus/OverworldSystem.h"
+#include "game/menus/PauseMenuSystem.h"
+
+#include "kv/board/AIData.h"
+#include "kv/board/BoardGraph.h"
+#include "kv/board/BoardNode.h"
+#include "kv/board/BoardSystem.h"
+#include "kv/board/CharacterData.h"
+#include "kv/board/CreateTerrain.h"
+#include "kv/board/GridData.h"
+#include "kv/board/GridTile.h"
+#include "kv/board/InflictDamage.h"
+#include "kv/board/InflictStun.h"
+#include "kv/board/Stats.h"
+#include "kv/board/TerrainData.h"
+#include "kv/sprite/SpriteSheetAnimation.h"
+#include "kv/board/UnitTypes.h"
+#include "kv/ecs/ComponentType.h"
+#include "kv/ecs/EntityQuery.h"
+#include "kv/render/Camera.h"
+#include "kv/render/Renderer.h"
+#include "kv/transform/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace KV;
+using namespace KV::COMPONENT;
+using namespace leveltest;
+
+namespace {
+
+constexpr std::uint8_t kPlayer = 0;
+constexpr std::uint8_t kEnemy = 1;
+
+class LevelFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.HasContext());
+        testing::internal::CaptureStdout();
+        game.Start(7);
+        world = &game.GetWorld();
+        entities = world->GetSystem<EntityManager>();
+        events = world->GetSystem<EventManager>();
+        waves = world->GetSystem<WaveSystem>();
+        spawners = world->GetSystem<SpawnerSystem>();
+        board = world->GetSystem<BoardSystem>();
+        hud = world->GetSystem<HUDSystem>();
+        fades = world->GetSystem<BlackScreenFadeSystem>();
+        testing::internal::GetCapturedStdout();
+    }
+
+    void TearDown() override { SetTimeScale(1.0); }
+
+    // Enters the level and returns what the entry printed.
+    std::string Enter(const char* path)
+    {
+        testing::internal::CaptureStdout();
+        EnterLevel(*world, path);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Steps, returning what they printed.
+    std::string Run(int steps)
+    {
+        testing::internal::CaptureStdout();
+        game.Step(steps);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    template <class... Ts>
+    std::vector<Entity> All()
+    {
+        EntityQuery query{With<Ts>()...};
+        entities->RefreshQuery(query);
+        return query.GetEntities();
+    }
+
+    std::vector<Entity> Units(std::uint8_t fraction)
+    {
+        std::vector<Entity> found;
+        for (const Entity unit : All<CharacterData, Stats>())
+            if (entities->GetComponent<CharacterData>(unit).FractionType == fraction)
+                found.push_back(unit);
+        return found;
+    }
+
+    void Kill(std::uint8_t fraction)
+    {
+        for (const Entity unit : Units(fraction))
+            events->Publish(EventManager::New<KV::EVENT::InflictDamage>(unit, 100000));
+    }
+
+    // Steps until `done` holds (true) or the cap is reached (false).
+    template <class Done>
+    bool StepUntil(Done done, int cap)
+    {
+        for (int i = 0; i < cap; ++i) {
+            if (done())
+                return true;
+            game.Step(1);
+        }
+        return done();
+    }
+
+    // Removes every spawner record of the loaded level.
+    void ClearSpawners()
+    {
+        for (const Entity tile : All<SpawnerComponent>())
+            entities->RemoveComponent<SpawnerComponent>(tile);
+    }
+
+    // Clears the spawners; returns the tile entity of (column, row).
+    Entity ClearSpawnersAndFindTile(std::int32_t column, std::int32_t row)
+    {
+        ClearSpawners();
+        for (const Entity tile : All<GridTile>()) {
+            const GridTile record = entities->GetComponent<GridTile>(tile);
+            if (record.X == column && record.Y == row)
+                return tile;
+        }
+        return Entity();
+    }
+
+    LevelGame game;
+    WorldCore* world = nullptr;
+    EntityManager* entities = nullptr;
+    EventManager* events = nullptr;
+    WaveSystem* waves = nullptr;
+    SpawnerSystem* spawners = nullptr;
+    BoardSystem* board = nullptr;
+    HUDSystem* hud = nullptr;
+    BlackScreenFadeSystem* fades = nullptr;
+};
+
+// ---------------------------------------------------------------- waves
+
+TEST_F(LevelFlow, TheFirstWaveIsLaunchedInTheFirstStepOfTheLevel)
+{
+    Enter(kLevel1);
+    EXPECT_TRUE(waves->IsActive());
+    EXPECT_EQ(spawners->GetWaveNumber(), 0);
+    const std::string printed = Run(1);
+    EXPECT_EQ(spawners->GetWaveNumber(), 1);
+    EXPECT_TRUE(waves->IsWaveInProgress());
+    // The launch's own line comes first, then the wave system's.
+    EXPECT_NE(printed.find("Launch Wave 1\nAll enemy dieded\n"), std::string::npos) << printed;
+    // Later steps launch nothing until the wave is cleared.
+    Run(30);
+    EXPECT_EQ(spawners->GetWaveNumber(), 1);
+}
+
+TEST_F(LevelFlow, AClearedWaveLaunchesTheNextInTheSameStep)
+{
+    Enter(kLevel1);
+    // Wave 1 spawns during its period and is announced at the period's end.
+    ASSERT_TRUE(StepUntil([&] { return waves->IsAllSpawned(); }, 400));
+    EXPECT_EQ(Units(kEnemy).size(), 3u);
+    Kill(kEnemy);
+    std::string printed;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (spawners->GetWaveNumber() == 2)
+                return true;
+            printed += Run(1);
+            return false;
+        },
+        600));
+    // Cleared and launched in one step: the flag went down and up together.
+    EXPECT_TRUE(waves->IsWaveInProgress());
+    EXPECT_FALSE(waves->IsAllSpawned());
+    EXPECT_NE(printed.find("WaveStarted \nLaunch Wave 2\nAll enemy dieded\n"), std::string::npos) << printed;
+    EXPECT_TRUE(waves->IsActive());
+}
+
+TEST_F(LevelFlow, EndWaveMidWaveWinsAsSoonAsTheEnemiesAreGone)
+{
+    Enter(kLevel1);
+    Run(150); // two of wave 1's warriors are out
+    ASSERT_FALSE(waves->IsAllSpawned());
+    events->Publish(EventManager::New<EndWave>());
+    EXPECT_TRUE(waves->IsLastWave());
+    Kill(kEnemy);
+    ASSERT_TRUE(StepUntil([&] { return !waves->IsActive(); }, 600));
+    EXPECT_TRUE(waves->HasWon());
+    EXPECT_EQ(fades->GetToBlackPanels().size(), 1u);
+    // Losing the allies during the fade changes nothing.
+    Kill(kPlayer);
+    Run(60);
+    EXPECT_TRUE(waves->HasWon());
+}
+
+TEST_F(LevelFlow, ATieIsALossWithOneFade)
+{
+    Enter(kLevel1);
+    Run(2);
+    ClearSpawners();
+    Kill(kEnemy);
+    Kill(kPlayer);
+    ASSERT_TRUE(StepUntil([&] { return !waves->IsActive(); }, 600));
+    // Both sides went in the same step: the loss stands, and one panel fades.
+    EXPECT_TRUE(board->AreAllEnemiesDead());
+    EXPECT_TRUE(board->AreAllAlliesDead());
+    EXPECT_FALSE(waves->HasWon());
+    EXPECT_EQ(fades->GetToBlackPanels().size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == kGameLose; }, 300));
+    Run(200);
+    EXPECT_EQ(game.CurrentScene(), kGameLose);
+}
+
+TEST_F(LevelFlow, AWonLevelLeadsToItsResultSceneAndAdvancesTheChapter)
+{
+    struct Case {
+        const char* level;
+        const char* result;
+    };
+    for (const Case& c : {Case{kLevel1, kGameWin}, Case{kLevel2, kGameWinCredit}, Case{kTutorial2, kGameWin}}) {
+        SCOPED_TRACE(c.level);
+        OverworldSystem* overworld = world->GetSystem<OverworldSystem>();
+        overworld->SetProgress(1);
+        Enter(c.level);
+        Run(2);
+        ClearSpawners(); // EndWave follows in the next step
+        Kill(kEnemy);
+        ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == c.result; }, 1000));
+        EXPECT_TRUE(waves->HasWon()); // kept across the scene change
+        EXPECT_FALSE(waves->IsActive());
+        EXPECT_EQ(overworld->GetProgress(), 2);
+    }
+}
+
+TEST_F(LevelFlow, LeavingALevelResetsEveryFlagButTheOutcome)
+{
+    Enter(kLevel1);
+    Run(2);
+    ClearSpawners();
+    Kill(kEnemy);
+    ASSERT_TRUE(StepUntil([&] { return !waves->IsActive(); }, 600));
+    ASSERT_TRUE(waves->HasWon());
+    testing::internal::CaptureStdout();
+    events->Publish(EventManager::New<::EVENT::ChangeScene>(SceneManager::OverWorldScene, false, false));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(waves->IsActive());
+    EXPECT_FALSE(waves->IsLastWave());
+    EXPECT_FALSE(waves->IsWaveInProgress());
+    EXPECT_TRUE(waves->HasWon());
+    EXPECT_FALSE(spawners->IsInGame());
+    // The next level starts with its first wave pending.
+    Enter(kLevel2);
+    EXPECT_TRUE(waves->IsActive());
+    Run(1);
+    EXPECT_EQ(spawners->GetWaveNumber(), 1);
+}
+
+// ------------------------------------------------------------- spawners
+
+TEST_F(LevelFlow, SpawnersFireAfterTheirDelayAndTheWaveIsAnnouncedAtThePeriodsEnd)
+{
+    Enter(kLevel1);
+    Run(1); // the launch
+    EXPECT_TRUE(Units(kEnemy).empty());
+    Run(1); // delay 0: the step after the launch
+    EXPECT_EQ(Units(kEnemy).size(), 1u);
+    Run(50); // 0.87 s
+    EXPECT_EQ(Units(kEnemy).size(), 1u);
+    Run(20); // 1.2 s: delay 1
+    EXPECT_EQ(Units(kEnemy).size(), 2u);
+    Run(60); // 2.2 s: delay 2
+    EXPECT_EQ(Units(kEnemy).size(), 3u);
+    // Wave 2's spawners wait for their wave.
+    EXPECT_EQ(All<SpawnerComponent>().size(), 6u);
+    Run(220); // 5.9 s
+    EXPECT_FALSE(waves->IsAllSpawned());
+    const std::string printed = Run(10);
+    EXPECT_TRUE(waves->IsAllSpawned());
+    EXPECT_NE(printed.find("All spawn\n"), std::string::npos);
+    EXPECT_LT(spawners->GetSpawnTimer(), 1.0f); // a new period began
+}
+
+TEST_F(LevelFlow, ASpawnerOfAnUnknownClassIsUsedUpAndOneOfDelaySixNeverFires)
+{
+    Enter(kLevel1);
+    const Entity unknown = ClearSpawnersAndFindTile(24, 1);
+    const Entity late = ClearSpawnersAndFindTile(24, 0);
+    entities->AddComponent(unknown, SpawnerComponent(9, 1, 0.0f));
+    entities->AddComponent(late, SpawnerComponent(0, 1, 6.5f));
+    Run(800);
+    EXPECT_FALSE(entities->HasComponent<SpawnerComponent>(unknown));
+    EXPECT_TRUE(entities->HasComponent<SpawnerComponent>(late));
+    EXPECT_TRUE(Units(kEnemy).empty());
+    // The late spawner keeps the level from ever ending.
+    EXPECT_FALSE(waves->IsLastWave());
+    EXPECT_TRUE(waves->IsActive());
+}
+
+TEST_F(LevelFlow, TheBossesCarryTheirTagsAndStartInTheirPose)
+{
+    Enter(kLevel1);
+    Run(1);
+    const Entity healer = spawners->SpawnHealer(0.0f, 0.0f, 20, 4);
+    const Entity boss = spawners->SpawnBoss(100.0f, 200.0f, 21, 4);
+    EXPECT_EQ(entities->GetComponent<BossTag>(healer).Name(), "Deviriz");
+    EXPECT_EQ(entities->GetComponent<BossTag>(boss).Name(), "Drask the Impaler");
+    const AIData ai = entities->GetComponent<AIData>(boss);
+    EXPECT_EQ(ai.CurrAction, ToByte(ActionType::BattleStart));
+    EXPECT_EQ(std::string(entities->GetComponent<SpriteSheetAnimation>(boss).currentClip), "BATTLE_START LEFT");
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(boss).position.y, 385.0f);
+    EXPECT_EQ(board->GetBoard().FindTile(21, 4)->FractionType, kEnemy);
+    // The names survive the store's copies and a structural change.
+    entities->AddComponent(boss, BossUITag());
+    Run(2);
+    EXPECT_EQ(entities->GetComponent<BossTag>(boss).Name(), "Drask the Impaler");
+}
+
+// -------------------------------------------------------------- terrain
+
+TEST_F(LevelFlow, FlameGroundsBurnTheEnemyAboutThirtySevenPointsAndSpareTheAllies)
+{
+    Enter(kLevel1);
+    Run(2); // the first warrior stands on (25, 5)
+    const std::vector<Entity> enemies = Units(kEnemy);
+    ASSERT_EQ(enemies.size(), 1u);
+    const Entity enemy = enemies.front();
+    Entity warrior;
+    for (const Entity unit : Units(kPlayer))
+        if (entities->GetComponent<CharacterData>(unit).ClassType == ToByte(ClassType::Warrior))
+            warrior = unit;
+    // Both held in place for the ground's whole life.
+    events->Publish(EventManager::New<KV::EVENT::InflictStun>(enemy, 6.0f));
+    events->Publish(EventManager::New<KV::EVENT::InflictStun>(warrior, 6.0f));
+    Run(1);
+    const GridData at = entities->GetComponent<GridData>(enemy);
+    const float enemyBefore = entities->GetComponent<Stats>(enemy).CurrentHealth;
+    const float warriorBefore = entities->GetComponent<Stats>(warrior).CurrentHealth;
+    events->Publish(EventManager::New<KV::EVENT::CreateTerrain>(1, std::uint8_t{1}, at.XPos, at.YPos));
+    events->Publish(EventManager::New<KV::EVENT::CreateTerrain>(1, std::uint8_t{1}, 8, 4));
+    ASSERT_EQ(All<TerrainData>().size(), 18u);
+    Run(5 * 60 + 2);
+    EXPECT_TRUE(All<TerrainData>().empty());
+    const float lost = enemyBefore - entities->GetComponent<Stats>(enemy).CurrentHealth;
+    EXPECT_GE(lost, 36.0f);
+    EXPECT_LE(lost, 38.0f);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Stats>(warrior).CurrentHealth, warriorBefore);
+    // The ground is gone, the tiles under the units are still held.
+    EXPECT_EQ(board->GetBoard().FindTile(at.XPos, at.YPos)->FractionType, kEnemy);
+    EXPECT_EQ(board->GetBoard().FindTile(8, 4)->FractionType, kPlayer);
+    EXPECT_EQ(board->GetBoard().FindTile(8, 4)->PathfindingType, ToByte(PathfindingType::Unpassable));
+    EXPECT_EQ(board->GetBoard().FindTile(9, 4)->TerrainType, ToByte(TerrainType::Empty));
+}
+
+TEST_F(LevelFlow, GroundThatBurnsAlliesSparesTheEnemiesAndNothingTicksWhilePaused)
+{
+    Enter(kLevel1);
+    Run(2);
+    const Entity enemy = Units(kEnemy).front();
+    Entity warrior;
+    for (const Entity unit : Units(kPlayer))
+        if (entities->GetComponent<CharacterData>(unit).ClassType == ToByte(ClassType::Warrior))
+            warrior = unit;
+    events->Publish(EventManager::New<KV::EVENT::InflictStun>(enemy, 10.0f));
+    events->Publish(EventManager::New<KV::EVENT::InflictStun>(warrior, 10.0f));
+    Run(1);
+    const GridData at = entities->GetComponent<GridData>(enemy);
+    // The ring lies around its centre: centred beside each unit, it covers it.
+    events->Publish(EventManager::New<KV::EVENT::CreateTerrain>(2, std::uint8_t{1}, 9, 4));
+    events->Publish(EventManager::New<KV::EVENT::CreateTerrain>(2, std::uint8_t{1}, at.XPos - 1, at.YPos));
+    const float enemyBefore = entities->GetComponent<Stats>(enemy).CurrentHealth;
+    const float warriorBefore = entities->GetComponent<Stats>(warrior).CurrentHealth;
+
+    // The pause menu sets the time scale every step: pause through it.
+    PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>();
+    pause->tacticalPause = true;
+    Run(120);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Stats>(warrior).CurrentHealth, warriorBefore);
+    pause->tacticalPause = false;
+    Run(60);
+    const float lost = warriorBefore - entities->GetComponent<Stats>(warrior).CurrentHealth;
+    EXPECT_GE(lost, 6.0f);
+    EXPECT_LE(lost, 8.0f);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Stats>(enemy).CurrentHealth, enemyBefore);
+}
+
+// ------------------------------------------------------------------ HUD
+
+TEST_F(LevelFlow, UnitPanelsFollowHealthAndGoWholeAtZero)
+{
+    Enter(kLevel1);
+    Run(3); // the players' panels, then the first warrior's
+    ASSERT_EQ(hud->GetEntries().size(), 3u);
+    for (const HudEntry& entry : hud->GetEntries()) {
+        const bool enemy = entities->GetComponent<CharacterData>(entry.unit).FractionType != kPlayer;
+        EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(entry.root).position.x, enemy ? 60.0f : -60.0f);
+        EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(entry.root).scale.x, 48.0f / 300.0f * 0.5f);
+    }
+    const HudEntry player = hud->GetEntries().front();
+    Stats stats = entities->GetComponent<Stats>(player.unit);
+    stats.CurrentHealth = stats.BaseHealth * 0.5f;
+    entities->SetComponent(player.unit, stats);
+    Run(1);
+    Transform fill = entities->GetComponent<Transform>(player.healthFill);
+    EXPECT_NEAR(fill.scale.y, 0.37741935f, 1e-5f);
+    EXPECT_NEAR(fill.position.y, -4.0f, 1e-4f);
+    // Healed back to full: the build values.
+    stats.CurrentHealth = stats.BaseHealth;
+    entities->SetComponent(player.unit, stats);
+    Run(1);
+    fill = entities->GetComponent<Transform>(player.healthFill);
+    EXPECT_NEAR(fill.scale.y, HUDSystem::kFillScaleY, 1e-6f);
+    EXPECT_NEAR(fill.position.y, 7.5f, 1e-6f);
+    // A unit without health to lose shows an empty bar, not a broken one.
+    stats.BaseHealth = 0.0f;
+    stats.CurrentHealth = 10.0f;
+    entities->SetComponent(player.unit, stats);
+    Run(1);
+    fill = entities->GetComponent<Transform>(player.healthFill);
+    EXPECT_FLOAT_EQ(fill.scale.y, 0.0f);
+    EXPECT_TRUE(std::isfinite(fill.position.y));
+
+    const HudEntry enemy = hud->GetEntries().back();
+    events->Publish(EventManager::New<KV::EVENT::InflictDamage>(enemy.unit, 100000));
+    Run(2);
+    for (const Entity element : {enemy.root, enemy.healthBack, enemy.energyBack, enemy.healthFill, enemy.classIcon})
+        EXPECT_FALSE(entities->IsAlive(element));
+    EXPECT_EQ(hud->GetEntries().size(), 3u); // the entry stays
+}
+
+TEST_F(LevelFlow, BossesGetNoUnitPanelButTheBossBarFollowsTheirHealth)
+{
+    Enter(kLevel1);
+    Run(1);
+    const Entity healer = spawners->SpawnHealer(0.0f, 0.0f, 20, 4);
+    Run(2);
+    for (const HudEntry& entry : hud->GetEntries())
+        EXPECT_NE(entry.unit, healer);
+
+    events->Publish(EventManager::New<OnBossStart>());
+    const std::vector<Entity> hudEntities = All<BossUITag>();
+    ASSERT_EQ(hudEntities.size(), 3u);
+    const std::vector<Entity> tagged = All<BossHealthTag>();
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(entities->GetComponent<Renderer>(tagged[1]).GetTexture(),
+              "Resources\\UI\\ChapterScreen\\NecromancerTitle.dds");
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tagged[1]).scale.x, 551.2f);
+
+    Stats stats = entities->GetComponent<Stats>(healer);
+    stats.CurrentHealth = stats.BaseHealth * 0.5f;
+    entities->SetComponent(healer, stats);
+    Run(1);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tagged[0]).scale.x, 906.0f);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tagged[1]).scale.x, 551.2f);
+
+    events->Publish(EventManager::New<OnBossEnd>());
+    EXPECT_TRUE(All<BossUITag>().empty());
+    // A second end finds nothing to remove.
+    events->Publish(EventManager::New<OnBossEnd>());
+    EXPECT_TRUE(All<BossUITag>().empty());
+}
+
+TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
+{
+    Enter(kLevel2);
+    Run(1);
+    spawners->SpawnBoss(0.0f, 0.0f, 20, 4);
+    events->Publish(EventManager::New<OnBossStart>());
+    const std::vector<Entity> tagged = All<BossHealthTag>();
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(entities->GetComponent<Renderer>(tagged[1]).GetTexture(),
+              "Resources\\UI\\ChapterScreen\\ImpalerTitle.dds");
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tagged[1]).scale.x, 704.8f);
+    events->Publish(EventManager::New<OnBossEnd>());
+
+    for (const Entity camera : All<Camera>())
+        entities->RemoveEntity(camera);
+    events->Publish(EventManager::New<OnBossStart>());
+    EXPECT_TRUE(All<BossUITag>().empty());
+    Run(2);
+}
+
+// ----------------------------------------------------------- a whole run
+
+// Without cards the player's two units hold out for a while but fall: the
+// level is balanced for a player who plays them.
+TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
+{
+    Enter(kLevel1);
+    int wave = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            wave = std::max(wave, spawners->GetWaveNumber());
+            return !waves->IsActive();
+        },
+        240 * 60));
+    EXPECT_FALSE(waves->HasWon());
+    EXPECT_EQ(wave, 3); // not a rout: with this seed the units reach the boss's wave
+    ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == kGameLose; }, 300));
+}
+
+} // namespace
