@@ -14,6 +14,7 @@
 #include "game/GameWorld.h"
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
+#include "game/events/SetUnPause.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
 
@@ -48,6 +49,11 @@ inline void EnterLevel(KV::WorldCore& world, const std::string& path)
     KV::EventManager& events = *world.GetSystem<KV::EventManager>();
     events.Publish(KV::EventManager::New<::EVENT::ChangeScene>(path, true, false));
     events.Publish(KV::EventManager::New<::EVENT::GameScene>(path));
+    // The level opens paused behind its chapter title; the first click on
+    // the screen lifts the pause (the tool tips answer it with SetUnPause).
+    // Time runs from the next step on, as the pause menu's update would have it.
+    events.Publish(KV::EventManager::New<SetUnPause>());
+    KV::SetTimeScale(1.0);
 }
 
 class LevelGame : public GameWorld {
