@@ -19,6 +19,7 @@
 #include "game/level/SceneManager.h"
 
 #include "kv/app/World.h"
+#include "kv/core/CalendarClock.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Random.h"
 #include "kv/core/SeedSource.h"
@@ -58,7 +59,14 @@ inline void EnterLevel(KV::WorldCore& world, const std::string& path)
 
 class LevelGame : public GameWorld {
 public:
-    ~LevelGame() override { KV::SetSeedSource(nullptr); }
+    // The camera shake reseeds the 15-bit generator with the calendar time at
+    // every scene change: a pinned clock keeps runs repeatable.
+    LevelGame() { KV::SetCalendarClock(&calendar); }
+    ~LevelGame() override
+    {
+        KV::SetSeedSource(nullptr);
+        KV::SetCalendarClock(nullptr);
+    }
 
     // What Run does before its loop: the engine's systems, then the game's
     // (which show the splash and load the main menu). Seeds both generators.
@@ -99,6 +107,7 @@ public:
 
 private:
     KV::FixedSeedSource seeds{1};
+    KV::ManualCalendarClock calendar{1000000};
 };
 
 } // namespace leveltest

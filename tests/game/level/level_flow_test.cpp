@@ -505,7 +505,7 @@ TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
 // level is balanced for a player who plays them.
 TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
 {
-    game.Seed(1); // the introduction's idle opening shifts the run: this seed reaches the boss's wave
+    game.Seed(2); // the introduction's idle opening shifts the run: this seed reaches the boss's wave
     Enter(kLevel1);
     // The introduction's units walk in, then it waits for a click.
     Run(4 * 60);
