@@ -18,9 +18,12 @@
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
+#include "game/menus/PauseOptionSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/audio/AudioSystem.h"
@@ -85,12 +88,15 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<CursorSystem>();
     world.AddSystem<CamShakeSystem>();
     world.AddSystem<PauseMenuSystem>();
+    world.AddSystem<PauseOptionSystem>(GetWindow());
     world.AddSystem<CameraFollowSystem>();
     world.AddSystem<BlackBarSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
+    world.AddSystem<HTPMenuSystem>();
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
+    world.AddSystem<OptionMenuSystem>(GetWindow());
     world.AddSystem<CameraControlSystem>();
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
@@ -147,18 +153,31 @@ void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t me
     if (message != platform::WM_ACTIVATE)
         return;
     auto* audio = static_cast<AudioSystem*>(platform::GetProp(window, kAudioSystemProperty));
-    if (!audio)
-        return;
+    const auto* scenes = static_cast<const SceneManager*>(platform::GetProp(window, kSceneManagerProperty));
+    const bool inLevel = scenes && scenes->IsInGame();
     if ((wParam & 0xFFFF) == platform::WA_INACTIVE)
     {
-        audio->PauseSong();
-        audio->PauseSFX();
+        // Leaving the window during a level opens the pause menu; the level's
+        // own widgets stay on along this road.
+        auto* pause = static_cast<PauseMenuSystem*>(platform::GetProp(window, kPauseSystemProperty));
+        if (pause && !pause->menuOpen && inLevel)
+        {
+            SetTimeScale(0.0);
+            pause->menuOpen = true;
+            pause->OpenMenu();
+        }
+        if (audio)
+        {
+            audio->PauseSong();
+            audio->PauseSFX();
+        }
     }
     else
     {
         // Inside a level the effects wait for the pause menu to close.
-        const auto* scenes = static_cast<const SceneManager*>(platform::GetProp(window, kSceneManagerProperty));
-        if (!scenes || !scenes->IsInGame())
+        if (!audio)
+            return;
+        if (!inLevel)
             audio->ResumeSFX();
         audio->ResumeSong();
     }

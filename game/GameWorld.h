@@ -16,7 +16,8 @@ public:
     // The logo splash (one update and one frame), then the main-menu scene.
     void ShowStartScene();
 
-    // Message hook: pauses the sound on focus loss and resumes it on focus gain.
+    // Message hook: pauses the sound on focus loss and resumes it on focus gain;
+    // focus loss during a level opens the pause menu.
     static void OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
                                  std::int64_t lParam);
 

@@ -18,9 +18,12 @@
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
+#include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OptionMenuSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
+#include "game/menus/PauseOptionSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
 #include "kv/board/BoardSystem.h"
@@ -329,12 +332,15 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(CursorSystem),
         &typeid(CamShakeSystem),
         &typeid(PauseMenuSystem),
+        &typeid(PauseOptionSystem),
         &typeid(CameraFollowSystem),
         &typeid(BlackBarSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
+        &typeid(HTPMenuSystem),
         &typeid(OverworldSystem),
         &typeid(SceneManager),
+        &typeid(OptionMenuSystem),
         &typeid(CameraControlSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),

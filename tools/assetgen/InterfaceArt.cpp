@@ -785,25 +785,69 @@ Canvas DemoTile(const Entry& e) {
     return c;
 }
 
+// A key cap with its name, for the keyboard panels.
+void KeyCap(Canvas& c, std::string_view name, float x, float y, float w) {
+    RoundRectGradient(c, x, y, w, 64, 10, Rgb(0xf4f0e6), Rgb(0xc8c0b0), Rgb(0x2a2418), 3);
+    LabelFace().Draw(c, name, x + w / 2, y + 44, 30, kInk, Align::Centre);
+}
+
+// The controls of a battle, six panels; the upper left corner stays free for
+// the screen's back button (and the pause page's).
 Canvas HowToPlay(const Entry& e) {
     Canvas c(e.width, e.height);
     Landscape(c, Rgb(0x20283c), Rgb(0x4a5070), 0.3f);
     Vignette(c, 0.6f);
     const float w = float(e.width);
-    Panel(c, 110, 90, w - 220, 900);
-    Title(c, "How to Play", w / 2, 190, 900, 90);
-    const std::array<std::pair<std::string_view, std::string_view>, 4> tips = {{
-        {"Your units fight on their own", "The warrior and the ranger pick targets,\nmove and attack without orders."},
-        {"Play cards to help them", "Drag a card from your hand onto a target.\nRight-click a card to read what it does."},
-        {"Energy pays for cards", "The orbs above your hand refill one by one.\nA card's cost is the number on its gem."},
-        {"Survive every wave", "Defeat all enemies, then face the boss.\nPress Escape to pause."},
+    Panel(c, 250, 40, w - 300, 1000);
+    Title(c, "How to Play", w / 2 + 100, 150, 900, 90);
+    struct Tip {
+        std::string_view title;
+        std::string_view body;
+        std::string_view key;  // a key cap under the title, if any
+    };
+    const std::array<Tip, 6> tips = {{
+        {"Your units fight alone", "The warrior and the ranger\nmove, pick targets and attack\nby themselves. Beat every\nwave, then the boss.", ""},
+        {"Play a card", "Press the left mouse button\non a card in your hand, drag\nthe arrow onto a unit or a\ntile and let go to play it.", ""},
+        {"Energy pays for cards", "The orbs above your hand\nrefill over time. A card costs\nthe number on its gem; you\nhold at most five cards.", ""},
+        {"Read a card", "Rest the mouse on a card to\nsee its tip. Right-click it to\nread the whole card.", ""},
+        {"Pause menu", "Resume, options, this page,\nor back to the world map.", "Esc"},
+        {"Tactical pause", "Freezes the battle; press\nagain to go on. Drag with\nthe middle mouse button\nto move the view.", "Space"},
     }};
     for (std::size_t i = 0; i < tips.size(); ++i) {
-        const float x = 200 + (i % 2) * 790.0f, y = 270 + (i / 2) * 330.0f;
-        Parchment(c, x, y, 730, 290);
-        LabelFace().Draw(c, tips[i].first, x + 40, y + 70, 40, Rgb(0x5a2a10));
-        LabelFace().Draw(c, tips[i].second, x + 40, y + 140, 32, kInk);
+        const float x = 300 + (i % 3) * 520.0f, y = 210 + (i / 3) * 410.0f;
+        Parchment(c, x, y, 490, 380);
+        LabelFace().Draw(c, tips[i].title, x + 30, y + 62, 38, Rgb(0x5a2a10));
+        float bodyY = y + 120;
+        if (!tips[i].key.empty()) {
+            KeyCap(c, tips[i].key, x + 30, y + 88, tips[i].key.size() > 3 ? 150.0f : 90.0f);
+            bodyY = y + 210;
+        }
+        LabelFace().Draw(c, tips[i].body, x + 30, bodyY, 30, kInk);
     }
+    // Small pictures under the first four tips.
+    const Color rim = Rgb(0x3a2a10);
+    // Two fighters facing an enemy.
+    for (int k = 0; k < 2; ++k) Circle(c, {400.0f + k * 90, 520}, 30, Rgb(0x3a70d0), rim, 3);
+    Circle(c, {680, 520}, 30, Rgb(0xc03030), rim, 3);
+    Limb(c, {560, 520}, {630, 520}, 3, 3, rim);
+    Polygon(c, {{640, 520}, {620, 508}, {620, 532}}, rim);
+    // A card dragged onto a target along the arrow.
+    RoundRectGradient(c, 870, 460, 70, 100, 8, Rgb(0xf8f0e0), Rgb(0xd8c8a0), rim, 3);
+    Circle(c, {905, 480}, 10, Rgb(0x3a70d0));
+    for (int k = 0; k < 6; ++k)
+        Limb(c, {950.0f + k * 22, 500.0f - k * 6}, {962.0f + k * 22, 497.0f - k * 6}, 3, 3, Rgb(0xd04020));
+    Ring(c, {1150, 480}, 30, 5, Rgb(0xd04020));
+    // A row of energy orbs, the last one filling.
+    for (int k = 0; k < 6; ++k) {
+        const Vec o{1410.0f + k * 60, 510};
+        Circle(c, o, 22, k < 4 ? Rgb(0x40a0f0) : Rgb(0x1a2440), rim, 3);
+        if (k < 4) Circle(c, o + Vec{-6, -7}, 6, Rgb(0xffffff, 0.6f));
+    }
+    // A mouse with its right button lit.
+    const Vec m{560, 930};
+    RoundRect(c, m.x - 35, m.y - 50, 70, 100, 32, Rgb(0xe8e8f0), Rgb(0x202020), 3);
+    RoundRect(c, m.x + 2, m.y - 46, 30, 38, 12, Rgb(0xff5030));
+    Limb(c, m - Vec{0, 50}, m - Vec{0, 8}, 1.5f, 1.5f, Rgb(0x202020));
     return c;
 }
 

@@ -1,9 +1,11 @@
 // Writes the menu and result scenes: a camera, a full-screen background and the
-// buttons each screen needs, every button a GUI widget with a (hidden) sprite.
+// buttons each screen needs, every button (and check box) a GUI widget with a
+// (hidden) sprite.
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/Json.h"
 #include "kv/gui/GuiButton.h"
+#include "kv/gui/GuiCheckBox.h"
 #include "kv/gui/GuiWidget.h"
 #include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
@@ -26,15 +28,23 @@ struct Button {
     float x, y, width, height;
     const char* normal;
     const char* hover;
+    // A check box shows this while checked; a button while pressed (its normal
+    // picture when none is given).
+    const char* active = nullptr;
+    bool checkBox = false;
 };
 
 struct Screen {
     const char* file;
     const char* background;
     std::vector<Button> buttons;
+    // Far back, so that a dialog built over the screen (z -0.5) covers it.
+    float backgroundDepth = -0.9f;
 };
 
 constexpr const char* kBack = "Resources\\UI\\BackButton.png";
+constexpr const char* kIncrease = "Resources\\UI\\IncreaseVolume.png";
+constexpr const char* kDecrease = "Resources\\UI\\DecreaseVolume.png";
 
 Renderer Sprite(const char* texture, bool enabled)
 {
@@ -54,21 +64,27 @@ bool Write(const std::string& folder, const Screen& screen)
     store.RegisterComponent<Renderer>();
     store.RegisterComponent<GuiWidget>();
     store.RegisterComponent<GuiButton>();
+    store.RegisterComponent<GuiCheckBox>();
 
     store.CreateEntity(Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(),
                        LocalToWorld(),
                        Camera({0.0f, 0.0f, 0.0f}, Camera::Orthographic, true, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f,
                               1.0f, 90.0f, 1920.0f, 1080.0f));
-    // Far back, so that a dialog built over the screen (z -0.5) covers it.
-    store.CreateEntity(Transform({0.0f, 0.0f, -0.9f}, {0.0f, 0.0f, 0.0f}, {1920.0f, 1080.0f, 1.0f}),
+    store.CreateEntity(Transform({0.0f, 0.0f, screen.backgroundDepth}, {0.0f, 0.0f, 0.0f}, {1920.0f, 1080.0f, 1.0f}),
                        WorldTransform(), LocalToWorld(), Sprite(screen.background, true));
-    for (const Button& button : screen.buttons)
+    for (const Button& button : screen.buttons) {
         // The GUI system draws the button; its sprite stays off and only marks
         // it as one of the screen's own widgets.
-        store.CreateEntity(Transform({button.x, button.y, 0.0f}, {0.0f, 0.0f, 0.0f},
-                                     {button.width, button.height, 1.0f}),
-                           WorldTransform(), LocalToWorld(), Sprite(button.normal, false),
-                           GuiWidget(button.name, button.normal, button.normal, button.hover, 1.0f), GuiButton());
+        const Transform transform({button.x, button.y, 0.0f}, {0.0f, 0.0f, 0.0f}, {button.width, button.height, 1.0f});
+        const GuiWidget widget(button.name, button.normal, button.active ? button.active : button.normal, button.hover,
+                               1.0f);
+        if (button.checkBox)
+            store.CreateEntity(transform, WorldTransform(), LocalToWorld(), Sprite(button.normal, false), widget,
+                               GuiCheckBox());
+        else
+            store.CreateEntity(transform, WorldTransform(), LocalToWorld(), Sprite(button.normal, false), widget,
+                               GuiButton());
+    }
 
     const std::string path = folder + "/" + screen.file;
     std::ofstream file(path, std::ios::binary);
@@ -105,7 +121,24 @@ int main(int argc, char** argv)
         {"GameWin.scene", "Resources\\UI\\GameWin.png", {back}},
         {"GameWinCredit.scene", "Resources\\UI\\GameWinCredits.png", {back}},
         {"GameLose.scene", "Resources\\UI\\GameLose.png", {back}},
-        {"OverWorld.scene", "Resources\\Textures\\Background\\Overworld.png", {}},
+        // Behind the chapter pictures the overworld lays over it (z -0.95).
+        {"OverWorld.scene", "Resources\\Textures\\Background\\Overworld.png",
+         {{"OWMMenu", -800.0f, 380.0f, 185.0f, 260.0f, "Resources\\UI\\MenuButton.png",
+           "Resources\\UI\\MenuButtonHover.png"}},
+         -0.99f},
+        // The rows of the picture: music above, effects below, the numbers
+        // between each pair of buttons, the check box under them.
+        {"OptionScene.scene", "Resources\\UI\\OptionsBack.png",
+         {back,
+          {"voldown", 80.0f, 135.0f, 120.0f, 120.0f, kDecrease, kDecrease},
+          {"volup", 400.0f, 135.0f, 120.0f, 120.0f, kIncrease, kIncrease},
+          {"sfxdown", 80.0f, -135.0f, 120.0f, 120.0f, kDecrease, kDecrease},
+          {"sfxup", 400.0f, -135.0f, 120.0f, 120.0f, kIncrease, kIncrease},
+          {"OFullScren", 240.0f, -350.0f, 134.0f, 98.0f, "Resources\\UI\\FullscreenCheckbox.png",
+           "Resources\\UI\\FullscreenTick.png", "Resources\\UI\\FullscreenTick.png", true}}},
+        // The picture keeps its upper left corner free for the back button.
+        {"HowToPlayScreen.scene", "Resources\\UI\\HowScreen.png",
+         {{"HTPBack", -815.0f, 400.0f, 120.0f, 120.0f, kBack, kBack}}},
     };
     for (const Screen& screen : screens)
         if (!Write(argv[1], screen)) {

@@ -51,6 +51,11 @@ Game::Game() : world(&glContext)
         glCullFace(GL_FRONT);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Nothing is depth-tested: the draw order alone layers the picture.
+        // Without clamping, a scene camera at z -1 with the range -1..1 would
+        // clip whatever lies in front of z 0 (the fade panel at z 1, the pause
+        // pages at 0.01), which every view is meant to show on top.
+        glEnable(GL_DEPTH_CLAMP);
 
         ResourceManager& resources = ResourceManager::Instance();
         resources.CreateSpriteQuad("Sprite", 0.5f, 0.5f);
@@ -98,6 +103,16 @@ void Game::RegisterEngineSystems()
 
 int Game::Run()
 {
+    Start();
+    // A world shut down from inside a pass (the quit confirmation) ends the loop.
+    while (quit == 0 && RunPass() && !world.IsShutDown())
+    {
+    }
+    return 0;
+}
+
+void Game::Start()
+{
     SRand(static_cast<std::uint32_t>(std::time(nullptr)));
     quit = 0;
 
@@ -111,12 +126,6 @@ int Game::Run()
     RegisterEngineSystems();
     Init();
     world.GetSystem<PrefabManager>()->LoadPrefabs();
-
-    // A world shut down from inside a pass (the quit confirmation) ends the loop.
-    while (quit == 0 && RunPass() && !world.IsShutDown())
-    {
-    }
-    return 0;
 }
 
 bool Game::RunPass()

@@ -30,7 +30,19 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& native
         std::ifstream in(nativePath, std::ios::binary);
         if (!in)
             return std::nullopt;
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // One read of the whole file: pictures are megabytes, and a byte-wise
+        // copy of them was a visible part of start-up.
+        std::vector<std::uint8_t> bytes;
+        const std::uintmax_t size = std::filesystem::file_size(nativePath, error);
+        if (!error && size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+        }
+        // The file may have grown since its size was taken: keep the rest too.
+        char more[4096];
+        while (in.good() && in.read(more, sizeof more).gcount() > 0)
+            bytes.insert(bytes.end(), more, more + in.gcount());
         if (in.bad())
             return std::nullopt;
         return bytes;

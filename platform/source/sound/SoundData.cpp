@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 
 namespace platform::sound
@@ -50,6 +51,30 @@ namespace platform::sound
             return nullptr;
         }
 
+        // libsndfile keeps the last open's error and log in globals: opens (and
+        // reading their error) take turns, since effects are decoded on a
+        // thread of their own.
+        SNDFILE* OpenFile(const std::string& nativePath, SF_INFO& info, std::string* error)
+        {
+            static std::mutex opening;
+            std::lock_guard lock(opening);
+            SNDFILE* file = sf_open(nativePath.c_str(), SFM_READ, &info);
+            if (!file && error)
+                *error = sf_strerror(nullptr);
+            return file;
+        }
+
+        // The first and the last frame can be read, and the file is back at its
+        // start: what a cut or damaged file most often fails.
+        bool CanReadBothEnds(SNDFILE* file, const SF_INFO& info)
+        {
+            std::vector<float> frame(static_cast<std::size_t>(info.channels));
+            return sf_readf_float(file, frame.data(), 1) == 1
+                && sf_seek(file, info.frames - 1, SEEK_SET) >= 0
+                && sf_readf_float(file, frame.data(), 1) == 1
+                && sf_seek(file, 0, SEEK_SET) == 0;
+        }
+
         // Resamples stereo float frames with SDL_AudioCVT, which (unlike
         // SDL_AudioStream) keeps the last frames of the buffer.
         bool ConvertRate(std::vector<float>& samples, int from, int to)
@@ -89,12 +114,9 @@ namespace platform::sound
     std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, bool loop, std::string& error)
     {
         SF_INFO info{};
-        std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+        std::unique_ptr<SNDFILE, FileCloser> file(OpenFile(path, info, &error));
         if (!file)
-        {
-            error = sf_strerror(nullptr);
             return nullptr;
-        }
         if (const char* problem = CheckFile(file.get(), info))
         {
             error = problem;
@@ -102,12 +124,7 @@ namespace platform::sound
         }
         // A stream is decoded while it plays, when nobody can report a fault:
         // make sure now that both ends of the file can be read.
-        std::vector<float> frame(static_cast<std::size_t>(info.channels));
-        const bool readable = sf_readf_float(file.get(), frame.data(), 1) == 1
-                           && sf_seek(file.get(), info.frames - 1, SEEK_SET) >= 0
-                           && sf_readf_float(file.get(), frame.data(), 1) == 1
-                           && sf_seek(file.get(), 0, SEEK_SET) == 0;
-        if (!readable)
+        if (!CanReadBothEnds(file.get(), info))
         {
             error = "the file is truncated or damaged";
             return nullptr;
@@ -181,31 +198,66 @@ namespace platform::sound
         }
 
         SF_INFO info{};
-        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(native.c_str(), SFM_READ, &info), &sf_close);
+        std::string openError;
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(OpenFile(native, info, &openError), &sf_close);
         if (!file)
-            return refuse(sf_strerror(nullptr));
+            return refuse(openError);
         if (const char* problem = CheckFile(file.get(), info))
             return refuse(problem);
         if (static_cast<std::size_t>(info.frames) > MaxWholeBytes / (2 * sizeof(float)))
             return refuse("too long to load whole");
+        if (!CanReadBothEnds(file.get(), info))
+            return refuse("the file is truncated or damaged");
+        data->m_path = path;
+        data->m_outputRate = outputRate;
+        data->m_defaultFrequency = static_cast<float>(outputRate);
+        return data;
+    }
 
+    bool SoundData::Decode()
+    {
+        if (IsStream())
+            return true;
+        std::lock_guard lock(m_decoding);
+        if (!m_decoded)
+        {
+            m_usable = DecodeWhole();
+            if (!m_usable)
+                m_samples.clear();
+            m_decoded = true;
+            m_path.clear();
+            m_path.shrink_to_fit();
+        }
+        return m_usable;
+    }
+
+    bool SoundData::DecodeWhole()
+    {
+        const auto refuse = [this](std::string_view why)
+        {
+            std::cout << "Sound: cannot load \"" << m_path << "\": " << why << std::endl;
+            return false;
+        };
+        SF_INFO info{};
+        std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(OpenFile(NativePath(m_path), info, nullptr), &sf_close);
+        if (!file || info.channels <= 0 || info.frames <= 0)
+            return refuse("the file changed since it was opened");
         std::vector<float> block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels));
-        data->m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
+        m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
         sf_count_t total = 0;
         while (total < info.frames)
         {
             const sf_count_t read = sf_readf_float(file.get(), block.data(), BlockFrames);
             if (read <= 0)
                 break;
-            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, data->m_samples);
+            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, m_samples);
             total += read;
         }
         if (total < info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR)
             return refuse("the file is truncated or damaged");
-        if (!ConvertRate(data->m_samples, info.samplerate, outputRate))
+        if (!ConvertRate(m_samples, info.samplerate, m_outputRate))
             return refuse(std::string("cannot convert its rate: ") + SDL_GetError());
-        data->m_defaultFrequency = static_cast<float>(outputRate);
-        return data;
+        return true;
     }
 
     float Sound::GetDefaultFrequency() const

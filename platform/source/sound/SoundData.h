@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,23 +57,37 @@ namespace platform::sound
     class SoundData
     {
     public:
-        // Null, after one line on stdout, when the file cannot be used.
+        // Null, after one line on stdout, when the file cannot be used. A whole
+        // sound is only checked here (its header, both ends of its data);
+        // decoding and resampling it wait for Decode, which a game with many
+        // effects would otherwise pay for all at start-up.
         static std::shared_ptr<SoundData> Load(const std::string& path, Mode mode, int outputRate);
 
         bool IsStream() const { return m_stream != nullptr; }
         bool Loops() const { return (m_mode & ModeLoopNormal) != 0; }
         float GetDefaultFrequency() const { return m_defaultFrequency; }
 
-        // Whole sounds.
+        // Whole sounds: decodes the file once, whichever thread asks first (the
+        // others wait for it). False, after one line on stdout the first time,
+        // when the file turned out damaged: the sound then has no frames.
+        // Streams are always ready.
+        bool Decode();
+        // Whole sounds, once Decode has returned.
         const std::vector<float>& GetSamples() const { return m_samples; }
         // Streamed sounds (the mixer's lock guards it).
         StreamDecoder& GetStream() { return *m_stream; }
 
     private:
         SoundData() = default;
+        bool DecodeWhole();
 
         Mode m_mode = ModeDefault;
         float m_defaultFrequency = 0.0f;
+        std::string m_path;  // as given; whole sounds, until decoded
+        int m_outputRate = 0;
+        std::mutex m_decoding;
+        bool m_decoded = false;
+        bool m_usable = true;
         std::vector<float> m_samples;
         std::unique_ptr<StreamDecoder> m_stream;
     };

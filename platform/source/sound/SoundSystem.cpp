@@ -29,7 +29,16 @@ namespace platform::sound
         }
     }
 
-    SoundSystem::~SoundSystem() = default;
+    SoundSystem::~SoundSystem()
+    {
+        {
+            std::lock_guard lock(m_decodeMutex);
+            m_stopDecoding = true;
+        }
+        m_decodeWake.notify_all();
+        if (m_decoder.joinable())
+            m_decoder.join();
+    }
 
     ChannelGroup SoundSystem::GetMasterChannelGroup() const
     {
@@ -43,12 +52,39 @@ namespace platform::sound
 
     Sound SoundSystem::CreateSound(const std::string& path, Mode mode)
     {
-        return Sound(SoundData::Load(path, mode, OutputRate));
+        std::shared_ptr<SoundData> data = SoundData::Load(path, mode, OutputRate);
+        if (data && !data->IsStream())
+        {
+            std::lock_guard lock(m_decodeMutex);
+            m_decodeQueue.push_back(data);
+            if (!m_decoder.joinable())
+                m_decoder = std::thread(&SoundSystem::DecodeQueued, this);
+            m_decodeWake.notify_one();
+        }
+        return Sound(std::move(data));
+    }
+
+    void SoundSystem::DecodeQueued()
+    {
+        std::unique_lock lock(m_decodeMutex);
+        while (true)
+        {
+            m_decodeWake.wait(lock, [this] { return m_stopDecoding || !m_decodeQueue.empty(); });
+            if (m_stopDecoding)
+                return;
+            const std::shared_ptr<SoundData> next = m_decodeQueue.front().lock();
+            m_decodeQueue.pop_front();
+            if (!next)
+                continue;
+            lock.unlock();
+            next->Decode();
+            lock.lock();
+        }
     }
 
     Channel SoundSystem::PlaySound(const Sound& sound, bool paused)
     {
-        if (!sound)
+        if (!sound || !sound.m_data->Decode())
             return Channel();
         const auto [index, generation] = m_mixer->Play(sound.m_data, paused);
         return Channel(m_mixer, index, generation);

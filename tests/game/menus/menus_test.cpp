@@ -1,6 +1,8 @@
 // The main menu and the quit dialog in the real game: GameWorld runs its main
 // loop while mouse events are pushed into the window system's queue and reach
 // the game through the platform's pump, one per pass, as a player's would.
+#include "MenuScript.h"
+
 #include "game/GameWorld.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/QuitConfirmation.h"
@@ -28,32 +30,8 @@
 
 namespace {
 
-using Rgba = std::array<int, 4>;
+using namespace menutest;
 
-Rgba PictureCentre(const std::string& relativePath)
-{
-    std::ifstream in(platform::ExecutableFolder() + "/" + platform::NativePath(relativePath), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    const auto image = KV::DecodeImage(bytes, error);
-    if (!image || image->format != KV::TexelFormat::Rgba8)
-        return {-1, -1, -1, -1};
-    const std::size_t at = (static_cast<std::size_t>(image->height / 2) * image->width + image->width / 2) * 4;
-    return {image->pixels[at], image->pixels[at + 1], image->pixels[at + 2], image->pixels[at + 3]};
-}
-
-// Scaled-down lettering blurs a picture's centre: buttons get a wider margin.
-bool Near(const Rgba& drawn, const Rgba& picture, int margin = 12)
-{
-    for (int channel = 0; channel < 3; ++channel)
-        if (std::abs(drawn[channel] - picture[channel]) > margin)
-            return false;
-    return true;
-}
-
-struct Point {
-    float x, y;
-};
 // Where the main menu's buttons and the dialog's stand (world units).
 constexpr Point kOverWorld{-460.0f, -230.0f};
 constexpr Point kQuit{460.0f, -230.0f};
@@ -62,7 +40,7 @@ constexpr Point kNo{-115.0f, -5.0f};
 constexpr Point kLoading{700.0f, -450.0f};
 
 // What a script saw; read after Run returned.
-struct Seen {
+struct Seen : ScriptOutcome {
     std::vector<std::string> log;
     std::array<Rgba, 5> menuButtons{};
     std::size_t dialogAfterQuit = 0;
@@ -71,100 +49,9 @@ struct Seen {
     Rgba quitAfterNo{};
     bool loadingShown = false;
     Rgba overworldCentre{};
-    bool ranAfterShutdown = false;
-    bool timedOut = false;
 };
 
-// A drawable system registered after the game's own: it reads the finished
-// frame and plays a script of clicks through the window system's queue.
-class MenuScript : public KV::DrawableComponentSystem {
-public:
-    using Step = std::function<bool(MenuScript&)>; // true: go on to the next step
-
-    MenuScript(Seen* seen_, platform::WindowHandle window_, std::vector<Step> steps_)
-        : seen(seen_), window(window_), steps(std::move(steps_))
-    {
-    }
-
-    void OnCreate(std::uint32_t) override { queries.push_back(KV::EntityQuery{KV::With<QuitConfirmation>()}); }
-    void OnUpdate() override
-    {
-        if (world->IsShutDown())
-            seen->ranAfterShutdown = true;
-        // A script that never ends closes the window itself.
-        if (++updates == kGiveUpSteps)
-        {
-            seen->timedOut = true;
-            platform::PostMessage(window, platform::WM_DESTROY, 0, 0);
-        }
-    }
-    void OnRender() override {}
-    void OnPostRender() override
-    {
-        if (world->IsShutDown())
-            seen->ranAfterShutdown = true;
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        width = viewport[2];
-        height = viewport[3];
-        ++frames;
-        if (everyFrame)
-            everyFrame(*this);
-        if (next < steps.size() && frames >= readyAt && steps[next](*this))
-        {
-            ++next;
-            readyAt = frames + kFramesBetweenSteps;
-        }
-    }
-
-    Rgba Pixel(Point at) const
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(static_cast<GLint>(width / 2 + at.x * width / 1920.0f),
-                     static_cast<GLint>(height / 2 + at.y * height / 1080.0f), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-    void Press(Point at)
-    {
-        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
-        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Motion(x, y), id);
-        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
-        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
-    }
-    std::size_t DialogEntities() { return queries[0].GetEntities().size(); }
-    void Close() { platform::PostMessage(window, platform::WM_DESTROY, 0, 0); }
-
-    Seen* seen;
-    int frames = 0;
-    std::function<void(MenuScript&)> everyFrame; // also inside frames drawn by a click handler
-
-private:
-    static constexpr int kFramesBetweenSteps = 6;
-    static constexpr int kGiveUpSteps = 60 * 60;
-    platform::WindowHandle window;
-    std::vector<Step> steps;
-    std::size_t next = 0;
-    int readyAt = 5;
-    int updates = 0;
-    GLint width = 0;
-    GLint height = 0;
-};
-
-class ScriptedGame : public GameWorld {
-public:
-    ScriptedGame(Seen* seen_, std::vector<MenuScript::Step> steps_) : seen(seen_), steps(std::move(steps_)) {}
-    void Init() override
-    {
-        GameWorld::Init();
-        GetWorld().AddSystem<MenuScript>(seen, GetWindow().GetHandle(), std::move(steps));
-    }
-
-private:
-    Seen* seen;
-    std::vector<MenuScript::Step> steps;
-};
+std::size_t DialogEntities(MenuScript& s) { return s.EntitiesWith<QuitConfirmation>().size(); }
 
 TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoadingPicture)
 {
@@ -178,14 +65,24 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
             s.Press(kQuit);
             return true;
         },
-        [&](MenuScript& s) {
-            seen.dialogAfterQuit = s.DialogEntities();
+        // Window-system messages of other tests' windows may take a few passes
+        // before the click arrives: each step waits for what the last one asked.
+        [&, since = -1](MenuScript& s) mutable {
+            if (DialogEntities(s) == 0)
+                return false;
+            if (since < 0)
+                since = s.frames;
+            if (s.frames < since + 2) // drawn at least once
+                return false;
+            seen.dialogAfterQuit = DialogEntities(s);
             seen.yesPixel = s.Pixel(kYes);
             s.Press(kNo);
             return true;
         },
         [&](MenuScript& s) {
-            seen.dialogAfterNo = s.DialogEntities();
+            if (DialogEntities(s) != 0)
+                return false;
+            seen.dialogAfterNo = DialogEntities(s);
             seen.quitAfterNo = s.Pixel(kQuit);
             s.everyFrame = [&seen, loading = PictureCentre(MainMenuSystem::kLoadingPicture)](MenuScript& t) {
                 if (Near(t.Pixel(kLoading), loading))
@@ -195,8 +92,10 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
             return true;
         },
         // Then the overworld.
-        [&](MenuScript& s) {
-            if (s.frames < 60)
+        [&, since = -1](MenuScript& s) mutable {
+            if (since < 0)
+                since = s.frames;
+            if (s.frames < since + 54)
                 return false;
             seen.overworldCentre = s.Pixel({0.0f, 0.0f});
             s.Close();
@@ -205,7 +104,7 @@ TEST(MainMenu, ShowsItsButtonsQuitDialogNoGivesThemBackOverWorldBehindTheLoading
     };
     int code = -1;
     {
-        ScriptedGame game(&seen, std::move(steps));
+        ScriptedGame<> game(&seen, std::move(steps));
         ASSERT_TRUE(game.HasContext());
         code = game.Run();
     }
@@ -239,13 +138,15 @@ TEST(QuitConfirmation, YesEndsTheGameWithZeroAndNothingRunsAfter)
             return true;
         },
         [&](MenuScript& s) {
+            if (DialogEntities(s) == 0)
+                return false;
             s.Press(kYes);
             return true;
         },
     };
     int code = -1;
     {
-        ScriptedGame game(&seen, std::move(steps));
+        ScriptedGame<> game(&seen, std::move(steps));
         ASSERT_TRUE(game.HasContext());
         code = game.Run();
         EXPECT_TRUE(game.GetWorld().IsShutDown());

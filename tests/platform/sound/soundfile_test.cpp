@@ -93,6 +93,29 @@ TEST(SoundFileTest, GoodFilesLoadQuietlyUnderBackslashPaths)
     }
 }
 
+// Effects are decoded behind the program's back: a system that ends (or a
+// sound played) while that work is under way neither waits forever nor loses
+// a sound.
+TEST(SoundFileTest, SoundsStillDecodingAtPlayOrAtShutdown)
+{
+    TempSoundFolder folder;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i)
+        paths.push_back(folder.WriteSine("tone" + std::to_string(i) + ".wav", 1000.0, 44100, 44100, 1));
+    {
+        SoundSystem ending(4, Output::Manual);
+        for (const std::string& path : paths)
+            EXPECT_TRUE(ending.CreateSound(path, ModeDefault));
+    }
+    SoundSystem system(16, Output::Manual);
+    std::vector<Sound> sounds;
+    for (const std::string& path : paths)
+        sounds.push_back(system.CreateSound(path, ModeDefault));
+    // The last one queued is the least likely to be decoded yet.
+    for (auto sound = sounds.rbegin(); sound != sounds.rend(); ++sound)
+        EXPECT_TRUE(system.PlaySound(*sound, false).IsPlaying());
+}
+
 TEST(SoundDeviceTest, DummyDriverMixesInRealTime)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -43,6 +43,10 @@ public:
     // False when the OpenGL context could not be created: nothing can be drawn.
     bool HasContext() const { return glContext.IsCreated(); }
 
+    // Run's start-up alone: the random seed, the first clock reading, the
+    // engine systems, Init and the prefabs. Run calls it before its loop.
+    void Start();
+
 protected:
     // The engine systems, in their fixed order.
     void RegisterEngineSystems();

@@ -5,15 +5,20 @@
 #include "platform/sound/SoundMode.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::sound
 {
     class AudioDevice;
+    class SoundData;
 
     // Where the mix goes.
     enum class Output
@@ -49,7 +54,10 @@ namespace platform::sound
 
         // Opens a .wav or .ogg file (path separators may be `\`). A file that
         // cannot be read, is truncated or holds no frames gives one line on
-        // stdout and an empty Sound.
+        // stdout and an empty Sound. A whole (not streamed) sound is decoded
+        // on a background thread; playing it before that is done decodes it
+        // at once. Damage found only then gives the line at that point, and
+        // the sound plays nothing.
         Sound CreateSound(const std::string& path, Mode mode);
 
         // Starts `sound` from its beginning on a free channel in the master
@@ -66,11 +74,21 @@ namespace platform::sound
         void Render(std::span<float> frames);
 
     private:
+        void DecodeQueued();
+
         std::shared_ptr<Mixer> m_mixer;
         std::unique_ptr<AudioDevice> m_device;
         Output m_output;
         std::chrono::steady_clock::time_point m_lastUpdate;
         double m_pendingFrames = 0.0;
         std::vector<float> m_silentScratch;
+
+        // Whole sounds waiting to be decoded; the decoder thread exists while
+        // any do.
+        std::mutex m_decodeMutex;
+        std::condition_variable m_decodeWake;
+        std::deque<std::weak_ptr<SoundData>> m_decodeQueue;
+        bool m_stopDecoding = false;
+        std::thread m_decoder;
     };
 }
