@@ -9,6 +9,11 @@
 #include "game/cards/EnergySystem.h"
 #include "game/cards/ToolTipSystem.h"
 #include "game/cards/UsedCardAnimationSystem.h"
+#include "game/cutscenes/BlackBarSystem.h"
+#include "game/cutscenes/CamShakeSystem.h"
+#include "game/cutscenes/CameraControlSystem.h"
+#include "game/cutscenes/CameraFollowSystem.h"
+#include "game/cutscenes/CutsceneSystem.h"
 #include "game/events/CamShake.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/BossHudSystem.h"
@@ -78,6 +83,7 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<ProjectileSystem>()->SetShakeRequest([](EventManager& events, float duration, float magnitude) {
         events.Publish(EventManager::New<CamShake>(duration, magnitude));
     });
+    world.AddSystem<CutsceneSystem>()->SetCardPlaySystem<Editor::Card::CharacterController>();
     world.AddSystem<BossHudSystem>();
     world.AddSystem<HUDSystem>();
     world.AddSystem<BuffManagerSystem>();
@@ -91,15 +97,19 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<CardFeedbackSystem>();
     world.AddSystem<UsedCardAnimationSystem>();
     world.AddSystem<CursorSystem>();
+    world.AddSystem<CamShakeSystem>();
     world.AddSystem<PauseMenuSystem>();
     world.AddSystem<PauseOptionSystem>(GetWindow());
     world.AddSystem<CardPulseSystem>();
+    world.AddSystem<CameraFollowSystem>();
+    world.AddSystem<BlackBarSystem>();
     world.AddSystem<QuitConfirmationMenuSystem>();
     world.AddSystem<MainMenuSystem>();
     world.AddSystem<HTPMenuSystem>();
     world.AddSystem<OverworldSystem>();
     world.AddSystem<SceneManager>();
     world.AddSystem<OptionMenuSystem>(GetWindow());
+    world.AddSystem<CameraControlSystem>();
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
     world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();

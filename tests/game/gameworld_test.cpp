@@ -7,6 +7,11 @@
 #include "game/cards/CardManager.h"
 #include "game/cards/CardPulseSystem.h"
 #include "game/cards/CharacterController.h"
+#include "game/cutscenes/BlackBarSystem.h"
+#include "game/cutscenes/CamShakeSystem.h"
+#include "game/cutscenes/CameraControlSystem.h"
+#include "game/cutscenes/CameraFollowSystem.h"
+#include "game/cutscenes/CutsceneSystem.h"
 #include "game/cards/EnergySystem.h"
 #include "game/cards/ToolTipSystem.h"
 #include "game/cards/UsedCardAnimationSystem.h"
@@ -322,6 +327,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(KV::DamageUISystem),
         &typeid(KV::EffectsSystem),
         &typeid(KV::ProjectileSystem),
+        &typeid(KV::CutsceneSystem),
         &typeid(BossHudSystem),
         &typeid(HUDSystem),
         &typeid(BuffManagerSystem),
@@ -335,15 +341,19 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(CardFeedbackSystem),
         &typeid(UsedCardAnimationSystem),
         &typeid(CursorSystem),
+        &typeid(CamShakeSystem),
         &typeid(PauseMenuSystem),
         &typeid(PauseOptionSystem),
         &typeid(CardPulseSystem),
+        &typeid(CameraFollowSystem),
+        &typeid(BlackBarSystem),
         &typeid(QuitConfirmationMenuSystem),
         &typeid(MainMenuSystem),
         &typeid(HTPMenuSystem),
         &typeid(OverworldSystem),
         &typeid(SceneManager),
         &typeid(OptionMenuSystem),
+        &typeid(CameraControlSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),
     };

@@ -1,8 +1,13 @@
 // Writes the level scenes (Tutorial2, Level1, Level2) and the player-unit
-// prefabs. A level holds a camera at the origin, the board (30 x 8 tiles of
+// prefabs. A level holds a game camera at the origin (with its follow dead
+// zone and pan bounds), the script of its cutscenes, the board (30 x 8 tiles of
 // 128 x 80 centred on the origin, one tile entity per cell), the player's
-// warrior and ranger with every component a unit on the board carries, and
-// its spawners: tile entities of columns 24 to 29 with a SpawnerComponent.
+// warrior and ranger with every component a unit on the board carries (and
+// the camera's follow tag), and its spawners: tile entities of columns 24 to 29
+// with a SpawnerComponent.
+#include "game/cutscenes/CameraControlData.h"
+#include "game/cutscenes/CameraPanner.h"
+#include "game/cutscenes/CutsceneData.h"
 #include "game/level/SpawnerComponent.h"
 
 #include "kv/board/AIData.h"
@@ -24,6 +29,8 @@
 #include "kv/physics/PhyObjProperties.h"
 #include "kv/physics/PhysicsTags.h"
 #include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+#include "kv/render/FollowComponent.h"
 #include "kv/render/Renderer.h"
 #include "kv/sprite/AssetTables.h"
 #include "kv/sprite/SpriteClipLibrary.h"
@@ -75,6 +82,7 @@ struct PlayerUnit {
 
 struct Level {
     const char* file;
+    std::int32_t cutsceneLevel; // the script of the level's cutscenes
     std::vector<PlayerUnit> players;
     std::vector<Spawner> spawners;
 };
@@ -102,7 +110,7 @@ void RegisterTypes(EntityManager& store)
     store.RegisterComponent<Renderer>();
     store.RegisterComponent<SpriteSheetAnimation>();
     store.RegisterComponent<PhyObjProperties>();
-    store.RegisterComponent<TAG::PhyNonStaticObj>();
+    store.RegisterComponent<KV::TAG::PhyNonStaticObj>();
     store.RegisterComponent<Metrics>();
     store.RegisterComponent<AABB>();
     store.RegisterComponent<CharacterData>();
@@ -114,6 +122,11 @@ void RegisterTypes(EntityManager& store)
     store.RegisterComponent<PathfindingBoard>();
     store.RegisterComponent<GridTile>();
     store.RegisterComponent<SpawnerComponent>();
+    store.RegisterComponent<COMPONENT::TAG::GameCamera>();
+    store.RegisterComponent<CameraPanner>();
+    store.RegisterComponent<CameraControlData>();
+    store.RegisterComponent<FollowComponent>();
+    store.RegisterComponent<CutsceneData>();
 }
 
 // Every component of a player unit on tile (column, row), in creation order.
@@ -185,10 +198,22 @@ bool WriteScene(const std::string& folder, const Level& level)
     store.Initialize(nullptr, 4096);
     RegisterTypes(store);
 
+    // The game camera follows the player's units once they leave a dead zone
+    // of 500 x 300 around it, and pans with the middle button while the view
+    // stays over the board's width.
+    CameraPanner panner;
+    panner.Minimum = {500.0f, 300.0f, 0.0f};
+    panner.Maximum = {500.0f, 300.0f, 0.0f};
+    CameraControlData bounds;
+    bounds.Min = {-static_cast<float>(kColumns * kTileWidth) / 2.0f, -540.0f, 0.0f};
+    bounds.Max = {static_cast<float>(kColumns * kTileWidth) / 2.0f, 540.0f, 0.0f};
+    bounds.Speed = 1.0f;
     store.CreateEntity(Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(),
                        LocalToWorld(),
                        Camera({0.0f, 0.0f, 0.0f}, Camera::Orthographic, true, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f,
-                              1.0f, 90.0f, 1920.0f, 1080.0f));
+                              1.0f, 90.0f, 1920.0f, 1080.0f),
+                       COMPONENT::TAG::GameCamera(), panner, bounds);
+    store.CreateEntity(CutsceneData(false, level.cutsceneLevel));
     store.CreateEntity(Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}),
                        PathfindingBoard(kColumns, kRows, kTileWidth, kTileHeight, false));
 
@@ -218,8 +243,8 @@ bool WriteScene(const std::string& folder, const Level& level)
     for (const PlayerUnit& unit : level.players) {
         const UnitRecord r = MakePlayerUnit(unit);
         store.CreateEntity(r.transform, WorldTransform(), LocalToWorld(), r.renderer, r.animation,
-                           TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai, r.stats,
-                           r.movement, r.actions);
+                           KV::TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai, r.stats,
+                           r.movement, r.actions, FollowComponent());
     }
 
     const std::string path = folder + "/Scenes/" + level.file;
@@ -280,7 +305,7 @@ bool WriteUnitPrefab(const std::string& folder, const char* name, const PlayerUn
 {
     const UnitRecord r = MakePlayerUnit(unit);
     return WritePrefab(folder + "/Prefabs/" + name, r.transform, WorldTransform(), LocalToWorld(), r.renderer,
-                       r.animation, TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai,
+                       r.animation, KV::TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai,
                        r.stats, r.movement, r.actions);
 }
 
@@ -299,6 +324,7 @@ int main(int argc, char** argv)
     // Level1 leaves (26,6), (26,4), (29,7), (29,3) and (28,5) free for the
     // reinforcements of the boss's reveal, which follows the 7th kill.
     const Level level1{"Level1.scene",
+                       1,
                        {warrior, ranger},
                        {{25, 5, kWarrior, 1, 0.0f},
                         {25, 3, kWarrior, 1, 1.0f},
@@ -311,6 +337,7 @@ int main(int argc, char** argv)
                         {25, 4, kCavalry, 3, 1.0f}}};
     // The 8th kill releases the boss.
     const Level level2{"Level2.scene",
+                       2,
                        {warrior, ranger},
                        {{25, 5, kWarrior, 1, 0.0f},
                         {25, 3, kWarrior, 1, 1.0f},
@@ -324,6 +351,7 @@ int main(int argc, char** argv)
                         {28, 4, kBoss, 3, 2.0f}}};
     // The ranger joins when the tutorial wakes it.
     const Level tutorial2{"Tutorial2.scene",
+                          0,
                           {warrior, {kCrossbowMan, 7, 2, false}},
                           {{25, 4, kWarrior, 1, 0.0f},
                            {25, 5, kWarrior, 2, 0.0f},

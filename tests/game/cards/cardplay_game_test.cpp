@@ -9,6 +9,7 @@
 
 #include "game/GameWorld.h"
 #include "game/cards/EnergyBar.h"
+#include "game/cutscenes/CamShakeSystem.h"
 
 #include "kv/board/InflictDamage.h"
 #include "kv/ecs/Selected.h"
@@ -65,6 +66,11 @@ protected:
         energy = world->GetSystem<EnergySystem>();
         board = world->GetSystem<BoardSystem>();
         cards = world->GetSystem<Engine::CardManager::CardManager>();
+        // The pointer mapping below takes the camera to stay at the origin: the
+        // shakes of fire balls, hits and terrain are still published, but do
+        // not move it.
+        if (auto* shake = world->GetSystem<CamShakeSystem>())
+            shake->Disable();
         folder = std::filesystem::temp_directory_path() / ("tessaril-cardplay-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }

@@ -14,10 +14,12 @@
 #include "game/GameWorld.h"
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
+#include "game/events/SetUnPause.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SceneManager.h"
 
 #include "kv/app/World.h"
+#include "kv/core/CalendarClock.h"
 #include "kv/core/GameClock.h"
 #include "kv/core/Random.h"
 #include "kv/core/SeedSource.h"
@@ -48,11 +50,23 @@ inline void EnterLevel(KV::WorldCore& world, const std::string& path)
     KV::EventManager& events = *world.GetSystem<KV::EventManager>();
     events.Publish(KV::EventManager::New<::EVENT::ChangeScene>(path, true, false));
     events.Publish(KV::EventManager::New<::EVENT::GameScene>(path));
+    // The level opens paused behind its chapter title; the first click on
+    // the screen lifts the pause (the tool tips answer it with SetUnPause).
+    // Time runs from the next step on, as the pause menu's update would have it.
+    events.Publish(KV::EventManager::New<SetUnPause>());
+    KV::SetTimeScale(1.0);
 }
 
 class LevelGame : public GameWorld {
 public:
-    ~LevelGame() override { KV::SetSeedSource(nullptr); }
+    // The camera shake reseeds the 15-bit generator with the calendar time at
+    // every scene change: a pinned clock keeps runs repeatable.
+    LevelGame() { KV::SetCalendarClock(&calendar); }
+    ~LevelGame() override
+    {
+        KV::SetSeedSource(nullptr);
+        KV::SetCalendarClock(nullptr);
+    }
 
     // What Run does before its loop: the engine's systems, then the game's
     // (which show the splash and load the main menu). Seeds both generators.
@@ -93,6 +107,7 @@ public:
 
 private:
     KV::FixedSeedSource seeds{1};
+    KV::ManualCalendarClock calendar{1000000};
 };
 
 } // namespace leveltest

@@ -521,8 +521,13 @@ TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
 // level is balanced for a player who plays them.
 TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
 {
-    game.Seed(3); // a run that falls in the boss's wave, after about a minute
+    game.Seed(2);
     Enter(kLevel1);
+    // The introduction's units walk in, then it waits for a click.
+    Run(4 * 60);
+    KV::SetMouseButtons(1);
+    Run(1);
+    KV::SetMouseButtons(0);
     int wave = 0;
     ASSERT_TRUE(StepUntil(
         [&] {
