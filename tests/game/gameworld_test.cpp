@@ -16,6 +16,7 @@
 #include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OptionMenuSystem.h"
+#include "game/level/TutorialStateSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
@@ -330,6 +331,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(OverworldSystem),
         &typeid(SceneManager),
         &typeid(OptionMenuSystem),
+        &typeid(TutorialStateSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),
     };

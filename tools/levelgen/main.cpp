@@ -1,4 +1,4 @@
-// Writes the level scenes (Tutorial2, Level1, Level2) and the player-unit
+// Writes the level scenes (Tutorial2, Tutorial, Level1, Level2) and the player-unit
 // prefabs. A level holds a camera at the origin, the board (30 x 8 tiles of
 // 128 x 80 centred on the origin, one tile entity per cell), the player's
 // warrior and ranger with every component a unit on the board carries, and
@@ -333,7 +333,16 @@ int main(int argc, char** argv)
                            {24, 2, kWarrior, 3, 1.0f},
                            {26, 4, kCavalry, 3, 2.0f}}};
 
-    for (const Level& level : {level1, level2, tutorial2})
+    // The state-machine tutorial: Tutorial2's board with every unit awake and a
+    // few spawners. Nothing in the game requests it.
+    const Level tutorial{"Tutorial.scene",
+                         {warrior, ranger},
+                         {{25, 4, kWarrior, 1, 0.0f},
+                          {25, 5, kWarrior, 2, 0.0f},
+                          {27, 4, kCrossbowMan, 2, 1.0f},
+                          {24, 3, kWarrior, 3, 0.0f}}};
+
+    for (const Level& level : {level1, level2, tutorial2, tutorial})
         if (!WriteScene(folder, level)) {
             std::cout << "cannot write " << level.file << "\n";
             return 1;
