@@ -29,7 +29,7 @@ void TutorialEndState::OnEnter()
     controller->deck.Shuffle();
     controller->RefillHand();
     controller->DealHandEntities();
-    // The card dock lays its slots out on its own when it receives the cards' CardCreate.
+    // The card dock lines the dealt cards up as their CardCreate events arrive.
 }
 
 std::unique_ptr<TutorialEndState> CreateTutorialEndState(KV::WorldCore* world)
