@@ -21,6 +21,7 @@
 #include "game/level/SceneManager.h"
 #include "game/level/SpawnerSystem.h"
 #include "game/level/TerrainSystem.h"
+#include "game/level/TutorialStateSystem.h"
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
@@ -110,6 +111,7 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<SceneManager>();
     world.AddSystem<OptionMenuSystem>(GetWindow());
     world.AddSystem<CameraControlSystem>();
+    world.AddSystem<TutorialStateSystem>();
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
     world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();

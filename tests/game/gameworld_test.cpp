@@ -27,6 +27,7 @@
 #include "game/menus/HTPMenuSystem.h"
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OptionMenuSystem.h"
+#include "game/level/TutorialStateSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionSystem.h"
@@ -354,6 +355,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(SceneManager),
         &typeid(OptionMenuSystem),
         &typeid(CameraControlSystem),
+        &typeid(TutorialStateSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),
     };

@@ -1,6 +1,6 @@
-// Writes the level scenes (Tutorial2, Level1, Level2) and the player-unit
-// prefabs. A level holds a game camera at the origin (with its follow dead
-// zone and pan bounds), the script of its cutscenes, the board (30 x 8 tiles of
+// Writes the level scenes (Tutorial2, Tutorial, Level1, Level2) and the
+// player-unit prefabs. A level holds a game camera at the origin (with its
+// follow dead zone and pan bounds), the script of its cutscenes, the board (30 x 8 tiles of
 // 128 x 80 centred on the origin, one tile entity per cell), the player's
 // warrior and ranger with every component a unit on the board carries (and
 // the camera's follow tag), and its spawners: tile entities of columns 24 to 29
@@ -361,7 +361,17 @@ int main(int argc, char** argv)
                            {24, 2, kWarrior, 3, 1.0f},
                            {26, 4, kCavalry, 3, 2.0f}}};
 
-    for (const Level& level : {level1, level2, tutorial2})
+    // The state-machine tutorial: Tutorial2's board with every unit awake and a
+    // few spawners. Nothing in the game requests it.
+    const Level tutorial{"Tutorial.scene",
+                         -1, // no cutscenes
+                         {warrior, ranger},
+                         {{25, 4, kWarrior, 1, 0.0f},
+                          {25, 5, kWarrior, 2, 0.0f},
+                          {27, 4, kCrossbowMan, 2, 1.0f},
+                          {24, 3, kWarrior, 3, 0.0f}}};
+
+    for (const Level& level : {level1, level2, tutorial2, tutorial})
         if (!WriteScene(folder, level)) {
             std::cout << "cannot write " << level.file << "\n";
             return 1;

@@ -23,8 +23,22 @@ struct FaceCloser {
     }
 };
 
+// The characters Windows-1252 puts at 0x80 to 0x9F; 0 where it has none.
+constexpr unsigned Windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The character a text byte stands for, or 0 for none.
+unsigned CharacterOf(unsigned code) {
+    return code < 0x80 ? code : Windows1252High[code - 0x80];
+}
+
 void UploadGlyph(FontData& font, FT_Face face, unsigned code) {
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0)
+    const unsigned character = CharacterOf(code);
+    if (code != 0 && character == 0)
+        return;
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
         return;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;

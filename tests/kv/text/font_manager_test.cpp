@@ -72,7 +72,7 @@ TEST_F(FontManagerTest, SameNameGivesTheSameRecordOpenedOnce) {
     EXPECT_EQ(other->glyphs.size(), first->glyphs.size());
 }
 
-TEST_F(FontManagerTest, GlyphTableCoversPrintableAsciiOnly) {
+TEST_F(FontManagerTest, GlyphTableCoversPrintableAsciiAndTheWindows1252Punctuation) {
     FontManager fonts;
     for (const char* name : {"Resources\\Fonts\\arial.ttf", "Resources\\Fonts\\GOUDOS.ttf",
                              "Resources\\Fonts\\GOUDOSB.ttf", "Resources\\Fonts\\helvetica.ttf"}) {
@@ -83,7 +83,7 @@ TEST_F(FontManagerTest, GlyphTableCoversPrintableAsciiOnly) {
             for (char c = range[0]; c <= range[1]; ++c)
                 EXPECT_NE(FindGlyph(font, static_cast<unsigned char>(c)), nullptr) << c;
         for (const auto& [code, glyph] : font.glyphs) {
-            EXPECT_LE(code, 127u);
+            EXPECT_LE(code, 0x9Fu);
             EXPECT_NE(glyph.textureId, 0u);
         }
         // 2048 units per em: the advances shifted by 6 come out near the 64-pixel size.
@@ -94,15 +94,40 @@ TEST_F(FontManagerTest, GlyphTableCoversPrintableAsciiOnly) {
     }
 }
 
-TEST_F(FontManagerTest, BytesAbove127NeverHaveAGlyph) {
+TEST_F(FontManagerTest, BytesAbove0x9FNeverHaveAGlyph) {
     FontManager fonts;
     const FontData& font = *fonts.GetFont(Arial);
-    for (unsigned byte = 128; byte < 256; ++byte)
+    for (unsigned byte = 0xA0; byte < 256; ++byte)
+        EXPECT_EQ(FindGlyph(font, static_cast<unsigned char>(byte)), nullptr) << byte;
+    // Windows-1252 leaves these five unassigned.
+    for (unsigned byte : {0x81u, 0x8Du, 0x8Fu, 0x90u, 0x9Du})
         EXPECT_EQ(FindGlyph(font, static_cast<unsigned char>(byte)), nullptr) << byte;
     // The same bytes read through a (possibly signed) char.
     const char accented = static_cast<char>(0xE9);
     EXPECT_EQ(FindGlyph(font, static_cast<unsigned char>(accented)), nullptr);
     EXPECT_NE(FindGlyph(font, 'A'), nullptr);
+}
+
+// The texts carry Windows-1252 quotes: 0x92 draws as the right single quote,
+// 0x93 and 0x94 as the double quotes, each a glyph of its own and not the ASCII one.
+TEST_F(FontManagerTest, Windows1252QuotesDrawAsCurlyQuotes) {
+    FontManager fonts;
+    for (const char* name : {"Resources\\Fonts\\arial.ttf", "Resources\\Fonts\\helvetica.ttf"}) {
+        SCOPED_TRACE(name);
+        const FontData& font = *fonts.GetFont(name);
+        const Glyph* apostrophe = FindGlyph(font, 0x92);
+        ASSERT_NE(apostrophe, nullptr);
+        ASSERT_NE(FindGlyph(font, 0x93), nullptr);
+        ASSERT_NE(FindGlyph(font, 0x94), nullptr);
+        EXPECT_NE(apostrophe->textureId, FindGlyph(font, '\'')->textureId);
+
+        const std::vector<GlyphQuad> quads = LayoutText(font, "Don\x92t", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+        ASSERT_EQ(quads.size(), 5u);
+        EXPECT_EQ(quads[3].textureId, apostrophe->textureId);
+        EXPECT_GT(quads[4].x, quads[3].x);
+        // The quote sits high on the line, above the baseline the letters stand on.
+        EXPECT_GT(quads[3].y, quads[0].y);
+    }
 }
 
 TEST_F(FontManagerTest, BrokenFilesAreReportedOnceAndNotTriedAgain) {

@@ -17,8 +17,10 @@
 namespace KV {
 
 struct FontData {
-    // Character codes that can have a glyph: 0 to LastGlyphCode.
-    static constexpr unsigned LastGlyphCode = 127;
+    // Character codes that can have a glyph: 0 to LastGlyphCode. Texts are
+    // Windows-1252, so 0x80 to 0x9F stand for that code page's punctuation
+    // (curly quotes, dashes, ...) and get the glyphs of those characters.
+    static constexpr unsigned LastGlyphCode = 0x9F;
 
     std::string path;                     // the file the face was opened from
     std::map<std::uint8_t, Glyph> glyphs; // keyed by character code, never above LastGlyphCode

@@ -1,5 +1,5 @@
 // The font table behind ResourceManager::GetFont: every font file asked for is
-// opened with FreeType once, its character codes 0 to 127 rendered at 64 x 64
+// opened with FreeType once, its character codes 0 to 0x9F (Windows-1252) rendered at 64 x 64
 // pixels into one texture per glyph, and the record kept under the name exactly
 // as written (so two spellings of one file load it twice).
 //
