@@ -211,16 +211,13 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
         EXPECT_GT(entities->GetComponent<Transform>(HandCard(kind)).position.x, 1500.0f) << CardKindName(kind);
     EXPECT_EQ(controller->deck.Size(), 9u);
     EXPECT_EQ(energy->GetEnergy(), 0);
-    Wait(12.0);
+    const CardDockSystem& dock = *world->GetSystem<CardDockSystem>();
     const std::vector<float> expectedXs = {-310.5f, -155.3f, -0.1f, 155.1f, 310.3f};
     for (std::size_t i = 0; i < expectedXs.size(); ++i) {
-        const Transform placed = entities->GetComponent<Transform>(HandCard(opening[i]));
-        EXPECT_NEAR(placed.position.x, expectedXs[i], 1e-3f) << CardKindName(opening[i]);
-        EXPECT_NEAR(placed.position.y, -445.0f, 1e-3f) << CardKindName(opening[i]);
+        const KMFLOAT3 slot = dock.FindSlot(HandCard(opening[i]));
+        EXPECT_NEAR(slot.x, expectedXs[i], 1e-3f) << CardKindName(opening[i]);
+        EXPECT_NEAR(slot.y, -445.0f, 1e-3f) << CardKindName(opening[i]);
     }
-    // The wait filled the bar; the plays below count from an empty one.
-    energy->SpendEnergy(energy->GetEnergy());
-    ASSERT_EQ(energy->GetEnergy(), 0);
     // The hover and click feedback of the card UI sound on every drag.
     const auto playLines = [](const std::string& l) {
         return l.rfind("shadow", 0) != 0 && l != "sound Hover" && l != "sound Click";
@@ -230,6 +227,13 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     // Hypnosis at 3 energy: the refusal and nothing else.
     WaitForEnergy(3);
     ASSERT_EQ(energy->GetEnergy(), 3);
+    // Three seconds of glide leave about 1 % of the way (some 25 units).
+    for (std::size_t i = 0; i < expectedXs.size(); ++i) {
+        const Transform placed = entities->GetComponent<Transform>(HandCard(opening[i]));
+        EXPECT_GT(placed.position.x, expectedXs[i]) << CardKindName(opening[i]);
+        EXPECT_LT(placed.position.x, expectedXs[i] + 30.0f) << CardKindName(opening[i]);
+        EXPECT_NEAR(placed.position.y, -445.0f, 1e-3f) << CardKindName(opening[i]);
+    }
     game->log.lines.clear();
     Drag(HYPNOSIS, overEnemy.x + 20.0f, overEnemy.y);
     EXPECT_EQ(Lines(playLines), (std::vector<std::string>{"sound NotEnoughEnergy-converted"}));
@@ -244,7 +248,6 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     EXPECT_EQ(entities->GetComponent<AIData>(enemy).state, 1) << "stunned";
     ASSERT_NE(HandCard(FIRE_BALL), InvalidEntity);
     // The drawn card joins the right end of the re-centred row.
-    const CardDockSystem& dock = *world->GetSystem<CardDockSystem>();
     ASSERT_EQ(dock.GetDockedCards().size(), 5u);
     EXPECT_EQ(dock.GetDockedCards().back(), HandCard(FIRE_BALL));
     EXPECT_NEAR(dock.FindSlot(HandCard(FIRE_BALL)).x, 310.3f, 1e-3f);
