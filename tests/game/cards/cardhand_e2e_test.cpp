@@ -3,10 +3,10 @@
 // player's would. A level-like board is built in code (a camera, three
 // enemies, the scene events a level entry sends); the frames are read back.
 //
-// The card controller is not part of this test: a small stand-in plays its
-// part where the controller would act (markers on the enemies a hovered Fire
-// Ball can reach, the used-card event of a play). Once the controller exists,
-// the stand-in gives way to real drags and clicks on the same board.
+// The game's card controller runs too: it deals its own hand at the level
+// entry, which the script replaces by a known one in the controller's hand, and
+// it marks the enemies a hovered Fire Ball can reach. The used-card event of a
+// play is still published by the script.
 #include "game/GameWorld.h"
 #include "game/cards/AddHoverOver.h"
 #include "game/cards/BuffManagerSystem.h"
@@ -15,6 +15,7 @@
 #include "game/cards/CardManager.h"
 #include "game/cards/CardUsed.h"
 #include "game/cards/CardUsedDestruct.h"
+#include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
 #include "game/cards/InfoBoxCloseEvent.h"
 #include "game/cards/InfoBoxOutEvent.h"
@@ -27,6 +28,9 @@
 #include "game/events/GameScene.h"
 
 #include "kv/app/World.h"
+#include "kv/board/AIData.h"
+#include "kv/board/CharacterData.h"
+#include "kv/board/UnitTypes.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
@@ -139,38 +143,6 @@ struct Seen {
     bool timedOut = false;
 };
 
-// Stands where the card controller will: a hovered Fire Ball marks every
-// enemy, leaving it removes the marks.
-class ControllerStandIn {
-public:
-    ControllerStandIn(EventManager* events_, Engine::CardManager::CardManager* cards_) : events(events_), cards(cards_)
-    {
-    }
-    void OnHovered(KV::EVENT::OnEntityHoveredEvent* event)
-    {
-        if (marked != InvalidEntity || cards->GetCardByEntity(event->entity).kind != CardKind::FIRE_BALL)
-            return;
-        marked = event->entity;
-        for (const Entity enemy : enemies)
-            events->Publish(EventManager::New<AddHoverOver>(enemy));
-    }
-    // Exits name the card processed, whichever was left: only Fire Ball's own counts.
-    void OnHoverExit(KV::EVENT::OnEntityHoverExitEvent* event)
-    {
-        if (event->entity != marked)
-            return;
-        marked = InvalidEntity;
-        for (const Entity enemy : enemies)
-            events->Publish(EventManager::New<RemoveHoverOver>(enemy));
-    }
-    std::vector<Entity> enemies;
-
-private:
-    EventManager* events;
-    Engine::CardManager::CardManager* cards;
-    Entity marked{};
-};
-
 class HandScript : public KV::DrawableComponentSystem {
 public:
     using Step = std::function<bool(HandScript&)>; // true: go on to the next step
@@ -180,9 +152,6 @@ public:
     void OnCreate(std::uint32_t) override
     {
         cards = world->GetSystem<Engine::CardManager::CardManager>();
-        standIn = std::make_unique<ControllerStandIn>(eventManager, cards);
-        eventManager->Subscribe(standIn.get(), &ControllerStandIn::OnHovered);
-        eventManager->Subscribe(standIn.get(), &ControllerStandIn::OnHoverExit);
         eventManager->Subscribe(this, &HandScript::OnToolTipOut);
         eventManager->Subscribe(this, &HandScript::OnBoxOut);
         eventManager->Subscribe(this, &HandScript::OnBoxClose);
@@ -264,20 +233,28 @@ public:
             Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(), LocalToWorld(),
             Camera({0.1f, 0.1f, 0.12f}, Camera::Orthographic, true, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f, 1.0f, 90.0f,
                    1920.0f, 1080.0f));
-        standIn->enemies.clear();
+        enemies.clear();
         for (const Point& p : kEnemies)
-            standIn->enemies.push_back(Entities().CreateEntity(
+            enemies.push_back(Entities().CreateEntity(
                 Transform({p.x, p.y, -0.6f}, {0.0f, 0.0f, 0.0f}, {128.0f, 128.0f, 1.0f}), WorldTransform(),
-                LocalToWorld()));
+                LocalToWorld(), CharacterData(ToByte(ClassType::Warrior)), AIData()));
         Events().Publish(EventManager::New<::EVENT::GameScene>(kFixtureScene));
     }
+    // The controller's own hand makes way for a known one, held in its hand
+    // pile so that it takes these cards as the player's.
     void DealHand()
     {
+        auto* controller = world->GetSystem<Editor::Card::CharacterController>();
+        controller->ResetCards();
         cards->Clear();
         cards->LoadCards();
         seen->hand.clear();
         for (const CardKind kind : kHand)
-            seen->hand.push_back(cards->CreateCardEntity(cards->GetCardByKind(kind), 0.0f, 0.0f, 0.0f));
+        {
+            const Editor::Card::Card card = cards->GetCardByKind(kind);
+            controller->hand.cards.push_back(card);
+            seen->hand.push_back(cards->CreateCardEntity(card, 0.0f, 0.0f, 0.0f));
+        }
     }
 
     Seen* seen;
@@ -286,7 +263,7 @@ public:
     std::function<void(HandScript&)> once;
     std::function<void(HandScript&)> everyFrame;
     Engine::CardManager::CardManager* cards = nullptr;
-    std::unique_ptr<ControllerStandIn> standIn;
+    std::vector<Entity> enemies;
     int frames = 0;
     int updates = 0;
     int toolTips = 0;
@@ -367,7 +344,7 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
             s.onUpdate = nullptr;
             // Lower right of the panel, clear of its text.
             seen.toolTip = s.Pixel({seen.pointer.x + 198.0f + 120.0f, seen.pointer.y - 60.0f});
-            for (const Entity enemy : s.standIn->enemies)
+            for (const Entity enemy : s.enemies)
                 for (const auto& marker : s.Get<BuffManagerSystem>()->GetSelectionMarkers())
                     if (marker.unit == enemy && s.Entities().HasComponent<TAG::Attached>(marker.marker))
                     {

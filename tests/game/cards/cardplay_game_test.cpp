@@ -8,6 +8,7 @@
 #include "platform/EventKit.h"
 
 #include "game/GameWorld.h"
+#include "game/cards/CardDockSystem.h"
 #include "game/cards/EnergyBar.h"
 #include "game/cutscenes/CamShakeSystem.h"
 
@@ -209,24 +210,39 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     EnterLevel();
     const std::string e = std::to_string(enemy.index);
 
-    // The hand of five in a row, nine cards in the deck, no energy.
-    std::vector<float> xs;
-    for (const CardKind kind : {ROCK_WALL, FLAME_GROUNDS, HYPNOSIS, STRIKE, SNIPE})
-        xs.push_back(entities->GetComponent<Transform>(HandCard(kind)).position.x);
-    const std::vector<float> expectedXs = {-388.0f, -232.8f, -77.6f, 77.6f, 232.8f};
-    for (std::size_t i = 0; i < xs.size(); ++i)
-        EXPECT_NEAR(xs[i], expectedXs[i], 1e-3f);
+    // The hand of five comes in from the right of the view and glides into a
+    // row along the bottom; nine cards in the deck, no energy.
+    const CardKind opening[] = {ROCK_WALL, FLAME_GROUNDS, HYPNOSIS, STRIKE, SNIPE};
+    for (const CardKind kind : opening)
+        EXPECT_GT(entities->GetComponent<Transform>(HandCard(kind)).position.x, 1500.0f) << CardKindName(kind);
     EXPECT_EQ(controller->deck.Size(), 9u);
     EXPECT_EQ(energy->GetEnergy(), 0);
+    const CardDockSystem& dock = *world->GetSystem<CardDockSystem>();
+    const std::vector<float> expectedXs = {-310.5f, -155.3f, -0.1f, 155.1f, 310.3f};
+    for (std::size_t i = 0; i < expectedXs.size(); ++i) {
+        const KMFLOAT3 slot = dock.FindSlot(HandCard(opening[i]));
+        EXPECT_NEAR(slot.x, expectedXs[i], 1e-3f) << CardKindName(opening[i]);
+        EXPECT_NEAR(slot.y, -445.0f, 1e-3f) << CardKindName(opening[i]);
+    }
+    // The hover and click feedback of the card UI sound on every drag.
+    const auto playLines = [](const std::string& l) {
+        return l.rfind("shadow", 0) != 0 && l != "sound Hover" && l != "sound Click";
+    };
     const KMFLOAT3 overEnemy = entities->GetComponent<Transform>(enemy).position;
 
     // Hypnosis at 3 energy: the refusal and nothing else.
     WaitForEnergy(3);
     ASSERT_EQ(energy->GetEnergy(), 3);
+    // Three seconds of glide leave about 1 % of the way (some 25 units).
+    for (std::size_t i = 0; i < expectedXs.size(); ++i) {
+        const Transform placed = entities->GetComponent<Transform>(HandCard(opening[i]));
+        EXPECT_GT(placed.position.x, expectedXs[i]) << CardKindName(opening[i]);
+        EXPECT_LT(placed.position.x, expectedXs[i] + 30.0f) << CardKindName(opening[i]);
+        EXPECT_NEAR(placed.position.y, -445.0f, 1e-3f) << CardKindName(opening[i]);
+    }
     game->log.lines.clear();
     Drag(HYPNOSIS, overEnemy.x + 20.0f, overEnemy.y);
-    EXPECT_EQ(Lines([](const std::string& l) { return l.rfind("shadow", 0) != 0; }),
-              (std::vector<std::string>{"sound NotEnoughEnergy-converted"}));
+    EXPECT_EQ(Lines(playLines), (std::vector<std::string>{"sound NotEnoughEnergy-converted"}));
     EXPECT_EQ(energy->GetEnergy(), 3);
 
     // At 4 the enemy is stunned for five seconds; the deck's front takes the
@@ -237,7 +253,11 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     EXPECT_EQ(energy->GetEnergy(), 0);
     EXPECT_EQ(entities->GetComponent<AIData>(enemy).state, 1) << "stunned";
     ASSERT_NE(HandCard(FIRE_BALL), InvalidEntity);
-    EXPECT_NEAR(entities->GetComponent<Transform>(HandCard(FIRE_BALL)).position.x, -77.6f, 1e-3f);
+    // The drawn card joins the right end of the re-centred row.
+    ASSERT_EQ(dock.GetDockedCards().size(), 5u);
+    EXPECT_EQ(dock.GetDockedCards().back(), HandCard(FIRE_BALL));
+    EXPECT_NEAR(dock.FindSlot(HandCard(FIRE_BALL)).x, 310.3f, 1e-3f);
+    EXPECT_GT(entities->GetComponent<Transform>(HandCard(FIRE_BALL)).position.x, 1500.0f);
 
     // Fire Ball: paid, on the stack, then discarded; the deck's front drawn;
     // the damage lands after the flight.
@@ -296,7 +316,7 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     game->log.lines.clear();
     Drag(STRIKE, 350.0f, -330.0f); // over the bar, off the board and the cards
     EXPECT_EQ(energy->GetEnergy(), 2);
-    EXPECT_TRUE(Lines([](const std::string& l) { return l.rfind("shadow", 0) != 0; }).empty());
+    EXPECT_TRUE(Lines(playLines).empty());
     EXPECT_NE(HandCard(STRIKE), InvalidEntity);
 
     // Rally: both allies up by 25 for five seconds of the clock.

@@ -55,6 +55,7 @@ protected:
         ResetFrameTimer();
         game = std::make_unique<DrivenLevelGame>();
         ASSERT_TRUE(game->HasContext());
+        focus = std::make_unique<eventkit::ScriptedFocusOnly>(); // other tests' windows share the display
         game->Start(GetParam());
         world = &game->GetWorld();
         entities = world->GetSystem<EntityManager>();
@@ -67,6 +68,7 @@ protected:
     void TearDown() override
     {
         game.reset();
+        focus.reset();
         SetTimeSource(nullptr);
         ResetFrameTimer();
         SetTimeScale(1.0);
@@ -205,6 +207,7 @@ protected:
 
     std::unique_ptr<ManualTimeSource> clock;
     std::unique_ptr<DrivenLevelGame> game;
+    std::unique_ptr<eventkit::ScriptedFocusOnly> focus;
     WorldCore* world = nullptr;
     EntityManager* entities = nullptr;
     CharacterController* controller = nullptr;
