@@ -17,6 +17,11 @@ namespace eventkit {
 // Events built with this id keep it, to stand for a window that does not exist.
 inline constexpr Uint32 NoSuchWindow = 0xFFFFFF;
 
+// Pointer moves, focus and pointer-crossing changes a script pushes carry this
+// mark (in a field the program does not read), so a filter can tell them from
+// the window system's own.
+inline constexpr Sint32 ScriptedMark = 0x5C21;
+
 inline SDL_Event Key(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false)
 {
     SDL_Event event{};
@@ -47,6 +52,7 @@ inline SDL_Event Motion(Sint32 x, Sint32 y)
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
     event.motion.y = y;
+    event.motion.xrel = ScriptedMark;
     return event;
 }
 
@@ -70,9 +76,6 @@ inline SDL_Event WindowChange(SDL_WindowEventID change)
     return event;
 }
 
-// Focus and pointer-crossing changes a script pushes carry this mark.
-inline constexpr Sint32 ScriptedMark = 0x5C21;
-
 inline SDL_Event ScriptedWindowChange(SDL_WindowEventID change)
 {
     SDL_Event event = WindowChange(change);
@@ -80,10 +83,12 @@ inline SDL_Event ScriptedWindowChange(SDL_WindowEventID change)
     return event;
 }
 
-// While alive, only scripted focus and pointer-crossing changes reach the
-// program: under a display shared by tests running side by side, another
-// test's window appearing takes this one's focus, and a level that loses its
-// focus opens the pause menu and stops taking cards.
+// While alive, only scripted pointer moves, focus and pointer-crossing changes
+// reach the program: under a display shared by tests running side by side,
+// another test's window appearing takes this one's focus (a level that loses
+// its focus opens the pause menu and stops taking cards) and the real pointer's
+// crossings report its position, which would move the game's pointer off
+// where the script put it.
 class ScriptedFocusOnly {
 public:
     ScriptedFocusOnly() { SDL_SetEventFilter(&Keep, nullptr); }
@@ -94,6 +99,8 @@ public:
 private:
     static int Keep(void*, SDL_Event* event)
     {
+        if (event->type == SDL_MOUSEMOTION)
+            return event->motion.xrel == ScriptedMark ? 1 : 0;
         if (event->type != SDL_WINDOWEVENT)
             return 1;
         switch (event->window.event) {
