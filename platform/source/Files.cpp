@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -92,6 +94,31 @@ FileRead ReadFileText(const std::string& path, std::string& text)
         return FileRead::Unreadable;
     }
     return FileRead::Read;
+}
+
+bool ReplaceFileText(const std::string& path, const std::string& text)
+{
+    const std::string native = NativePath(path);
+    // The process id keeps two programs sharing a folder off each other's
+    // temporary file; the rename then decides which whole file stays.
+    const std::string temporary = native + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, native, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
 }
 
 const char* DescribeFileRead(FileRead result)

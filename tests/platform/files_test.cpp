@@ -78,6 +78,42 @@ TEST_F(TempFolder, ExistenceFollowsNativePaths)
     EXPECT_FALSE(platform::IsDirectory(base + "\\Sub\\Tooltip.png"));
 }
 
+TEST_F(TempFolder, ReplacingAFileNeverShowsAReaderAPartOfIt)
+{
+    // Two programs in one folder: one rewrites its settings while the other
+    // reads them. Every read must be one whole version.
+    const std::string path = (root / "settings.ini").string();
+    const std::string shortText(100, 'a');
+    const std::string longText(200000, 'b');
+    ASSERT_TRUE(platform::ReplaceFileText(path, shortText));
+
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i)
+            platform::ReplaceFileText(path, i % 2 ? shortText : longText);
+    });
+    int partial = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        std::string text;
+        ASSERT_EQ(platform::ReadFileText(path, text), platform::FileRead::Read);
+        partial += text != shortText && text != longText;
+    }
+    writer.join();
+    EXPECT_EQ(partial, 0);
+    // Only the file itself is left: no temporary files beside it.
+    EXPECT_EQ(platform::ListDirectory(root.string()), std::vector<std::string>{"settings.ini"});
+}
+
+TEST_F(TempFolder, AFailedReplaceLeavesWhatWasThere)
+{
+    fs::create_directories(root / "folder");
+    std::ofstream(root / "folder" / "keep") << "x";
+    EXPECT_FALSE(platform::ReplaceFileText((root / "folder").string(), "text"));
+    EXPECT_TRUE(fs::is_directory(root / "folder"));
+    EXPECT_FALSE(platform::ReplaceFileText((root / "missing" / "file").string(), "text"));
+    EXPECT_EQ(platform::ListDirectory(root.string()), std::vector<std::string>{"folder"});
+}
+
 TEST(ExecutableFolder, IsTheFolderOfTheRunningProgram)
 {
     const std::string path = platform::ExecutablePath();

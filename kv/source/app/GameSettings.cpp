@@ -7,7 +7,6 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -120,9 +119,7 @@ GameSettings LoadOrCreateGameSettings(const std::string& folder)
         return GameSettings{};
     }
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << DefaultGameSettingsText();
-    if (!out)
+    if (!platform::ReplaceFileText(path, DefaultGameSettingsText()))
         std::cout << kFileName << ": cannot write " << path << ", using the default settings\n";
     return GameSettings{};
 }

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include "platform/ImGuiBackend.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -42,6 +43,13 @@ ImGuiSystem::ImGuiSystem(platform::WindowHandle window)
     if (!rendererReady)
         std::cout << "ImGui: the OpenGL back-end could not start, editor windows are not drawn\n";
     ImGui::StyleColorsDark();
+    ImGui::GetIO().IniFilename = nullptr;
+    std::string settings;
+    if (platform::ReadFileText(settingsPath, settings) == platform::FileRead::Read)
+    {
+        ImGui::LoadIniSettingsFromMemory(settings.data(), settings.size());
+        savedSettings = std::move(settings);
+    }
     ImGui::SetCurrentContext(current);
 }
 
@@ -51,6 +59,10 @@ ImGuiSystem::~ImGuiSystem()
         return;
     ImGuiContext* current = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context);
+    // ImGui saves on its own shutdown only through its file name, which the
+    // host keeps to itself.
+    if (frameDrawn)
+        SaveSettingsIfChanged();
     if (rendererReady)
         ImGui_ImplOpenGL3_Shutdown();
     platform::ImGuiShutdown();
@@ -110,8 +122,34 @@ void ImGuiSystem::RenderFrame()
     ImGui::Render();
     if (rendererReady)
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    frameDrawn = true;
+    SaveSettingsIfAsked();
     glDepthMask(GL_FALSE);
     glEnable(GL_SCISSOR_TEST);
+}
+
+void ImGuiSystem::SaveSettingsIfAsked()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantSaveIniSettings)
+        return;
+    io.WantSaveIniSettings = false;
+    SaveSettingsIfChanged();
+}
+
+void ImGuiSystem::SaveSettingsIfChanged()
+{
+    std::size_t size = 0;
+    const char* text = ImGui::SaveIniSettingsToMemory(&size);
+    std::string settings(text, size);
+    if (settings == savedSettings)
+        return;
+    if (!platform::ReplaceFileText(settingsPath, settings))
+    {
+        std::cout << "ImGui: cannot write " << settingsPath << ", window places are not kept\n";
+        return;
+    }
+    savedSettings = std::move(settings);
 }
 
 void ImGuiSystem::DrawWindows()

@@ -44,6 +44,12 @@ enum class FileRead {
 // Reads the whole file into `text` (left empty unless the result is Read).
 FileRead ReadFileText(const std::string& path, std::string& text);
 
+// Writes `text` as the file's whole content so that a reader at any moment
+// sees either the old file or the new one, never a part: the text goes to a
+// temporary file beside it, which then replaces the file in one rename. False
+// (the old file untouched, the temporary removed) when any step fails.
+bool ReplaceFileText(const std::string& path, const std::string& text);
+
 // A few words for a failed read, e.g. "is a folder", for diagnostic lines.
 const char* DescribeFileRead(FileRead result);
 

@@ -125,6 +125,8 @@ private:
     };
 
     void DrawWindows();
+    void SaveSettingsIfAsked();
+    void SaveSettingsIfChanged();
 
     std::vector<WindowEntry> windows;
     std::vector<ImGuiCallback> menuBars;
@@ -132,6 +134,12 @@ private:
     bool menuBarShown = false;
     ImVec2 menuBarSize{0.0f, 0.0f};
     bool rendererReady = false;
+    // ImGui's own settings file handling reads and rewrites the file in place,
+    // so two programs sharing a folder could read a half-written file; the
+    // host reads it whole once and replaces it whole when ImGui asks.
+    std::string settingsPath = "imgui.ini";
+    std::string savedSettings;
+    bool frameDrawn = false;
 };
 
 } // namespace KV
