@@ -89,7 +89,8 @@ struct Level {
 
 // The player's units: the warrior holds the line, the ranger shoots from
 // behind it. Defence stays 0 (it is not saved); the sides are balanced by
-// health.
+// health: enough to outlast the bosses (the Impaler's 1000 health) with the
+// heals and attacks of the cards, not without them.
 struct PlayerKind {
     float health, attack;
     std::int32_t range;
@@ -97,8 +98,8 @@ struct PlayerKind {
     ActionList (*actions)();
     std::vector<SpriteClip> (*clips)();
 };
-const PlayerKind kPlayerWarrior{320.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
-const PlayerKind kPlayerRanger{210.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
+const PlayerKind kPlayerWarrior{900.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
+const PlayerKind kPlayerRanger{540.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
                                &BuildPlayerCrossbowManAnimations};
 
 void RegisterTypes(EntityManager& store)
@@ -321,34 +322,37 @@ int main(int argc, char** argv)
     const PlayerUnit warrior{kWarrior, 8, 4, true};
     const PlayerUnit ranger{kCrossbowMan, 7, 2, true};
 
-    // Level1 leaves (26,6), (26,4), (29,7), (29,3) and (28,5) free for the
-    // reinforcements of the boss's reveal, which follows the 7th kill.
+    // The enemies of a wave come one after another (later delays, further
+    // columns) so that the units meet them in turn and the energy refills in
+    // between; the boss's wave finds them still standing when cards were
+    // played. Level1 leaves (26,6), (26,4), (29,7), (29,3) and (28,5) free for
+    // the reinforcements of the boss's reveal, which follows the 7th kill.
     const Level level1{"Level1.scene",
                        1,
                        {warrior, ranger},
-                       {{25, 5, kWarrior, 1, 0.0f},
-                        {25, 3, kWarrior, 1, 1.0f},
-                        {27, 2, kWarrior, 1, 2.0f},
-                        {24, 6, kWarrior, 2, 0.0f},
-                        {24, 2, kWarrior, 2, 1.0f},
-                        {27, 6, kCrossbowMan, 2, 0.5f},
-                        {27, 4, kCrossbowMan, 2, 1.5f},
+                       {{25, 4, kWarrior, 1, 0.0f},
+                        {27, 5, kWarrior, 1, 2.5f},
+                        {29, 2, kWarrior, 1, 5.0f},
+                        {24, 4, kWarrior, 2, 0.0f},
+                        {27, 3, kCrossbowMan, 2, 1.0f},
+                        {26, 2, kWarrior, 2, 3.0f},
+                        {29, 5, kCrossbowMan, 2, 5.0f},
                         {28, 3, kHealer, 3, 0.0f},
                         {25, 4, kCavalry, 3, 1.0f}}};
     // The 8th kill releases the boss.
     const Level level2{"Level2.scene",
                        2,
                        {warrior, ranger},
-                       {{25, 5, kWarrior, 1, 0.0f},
-                        {25, 3, kWarrior, 1, 1.0f},
-                        {27, 4, kCrossbowMan, 1, 2.0f},
-                        {24, 6, kWarrior, 2, 0.0f},
-                        {24, 2, kWarrior, 2, 1.0f},
-                        {27, 6, kCrossbowMan, 2, 0.5f},
-                        {26, 3, kCavalry, 2, 2.0f},
+                       {{25, 4, kWarrior, 1, 0.0f},
+                        {26, 3, kCrossbowMan, 1, 2.0f},
+                        {28, 5, kWarrior, 1, 5.0f},
+                        {24, 4, kWarrior, 2, 0.0f},
+                        {26, 2, kCrossbowMan, 2, 1.0f},
+                        {27, 6, kWarrior, 2, 3.0f},
+                        {29, 4, kCavalry, 2, 5.0f},
                         {25, 4, kWarrior, 3, 0.0f},
-                        {26, 5, kCavalry, 3, 1.0f},
-                        {28, 4, kBoss, 3, 2.0f}}};
+                        {27, 5, kCavalry, 3, 3.0f},
+                        {28, 4, kBoss, 3, 5.0f}}};
     // The ranger joins when the tutorial wakes it.
     const Level tutorial2{"Tutorial2.scene",
                           0,

@@ -75,6 +75,8 @@ protected:
 
     void TearDown() override { SetTimeScale(1.0); }
 
+    int PlayWithoutCards(const char* level, std::uint32_t seed);
+
     // Enters the level and returns what the entry printed.
     std::string Enter(const char* path)
     {
@@ -517,27 +519,39 @@ TEST_F(LevelFlow, TheBossBarNeedsACameraAndNamesOtherBossesImpaler)
 
 // ----------------------------------------------------------- a whole run
 
-// Without cards the player's two units hold out for a while but fall: the
-// level is balanced for a player who plays them.
-TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
+// Without cards the player's two units hold out until the boss's wave but fall
+// there: the levels are balanced for a player who plays them. Returns the
+// highest wave launched before the level was decided; the level must end on
+// the lose screen.
+int LevelFlow::PlayWithoutCards(const char* level, std::uint32_t seed)
 {
-    game.Seed(2);
-    Enter(kLevel1);
+    game.Seed(seed);
+    Enter(level);
     // The introduction's units walk in, then it waits for a click.
     Run(4 * 60);
     KV::SetMouseButtons(1);
     Run(1);
     KV::SetMouseButtons(0);
     int wave = 0;
-    ASSERT_TRUE(StepUntil(
+    EXPECT_TRUE(StepUntil(
         [&] {
             wave = std::max(wave, spawners->GetWaveNumber());
             return !waves->IsActive();
         },
         240 * 60));
     EXPECT_FALSE(waves->HasWon());
-    EXPECT_GE(wave, 2); // not a rout: the units hold past the first wave
-    ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == kGameLose; }, 300));
+    EXPECT_TRUE(StepUntil([&] { return game.CurrentScene() == kGameLose; }, 300));
+    return wave;
+}
+
+TEST_F(LevelFlow, Level1WithoutCardsIsLostAndEndsOnTheLoseScreen)
+{
+    EXPECT_EQ(PlayWithoutCards(kLevel1, 2), 3);
+}
+
+TEST_F(LevelFlow, Level2WithoutCardsIsLostAndEndsOnTheLoseScreen)
+{
+    EXPECT_EQ(PlayWithoutCards(kLevel2, 3), 3);
 }
 
 } // namespace
