@@ -223,7 +223,11 @@ bool WriteScene(const std::string& folder, const Level& level)
         held[{unit.column, unit.row}] = ToByte(FractionType::Player);
     std::map<std::pair<std::int32_t, std::int32_t>, const Spawner*> spawners;
     for (const Spawner& spawner : level.spawners)
-        spawners[{spawner.column, spawner.row}] = &spawner;
+        if (!spawners.emplace(std::make_pair(spawner.column, spawner.row), &spawner).second) {
+            // A cell holds one tile and so one spawner: a second would be lost.
+            std::cout << level.file << ": two spawners on " << spawner.column << "," << spawner.row << "\n";
+            return false;
+        }
 
     for (std::int32_t column = 0; column < kColumns; ++column) {
         for (std::int32_t row = 0; row < kRows; ++row) {
@@ -330,7 +334,7 @@ int main(int argc, char** argv)
     const Level level1{"Level1.scene",
                        1,
                        {warrior, ranger},
-                       {{25, 4, kWarrior, 1, 0.0f},
+                       {{25, 5, kWarrior, 1, 0.0f},
                         {27, 5, kWarrior, 1, 2.5f},
                         {29, 2, kWarrior, 1, 5.0f},
                         {24, 4, kWarrior, 2, 0.0f},
@@ -343,7 +347,7 @@ int main(int argc, char** argv)
     const Level level2{"Level2.scene",
                        2,
                        {warrior, ranger},
-                       {{25, 4, kWarrior, 1, 0.0f},
+                       {{25, 5, kWarrior, 1, 0.0f},
                         {26, 3, kCrossbowMan, 1, 2.0f},
                         {28, 5, kWarrior, 1, 5.0f},
                         {24, 4, kWarrior, 2, 0.0f},

@@ -4,7 +4,7 @@
 // (while the warrior lives) or snipe (while the ranger lives) the enemy nearest
 // the player's units, else throw a fire ball at it; an attack card in hand
 // waits for its energy, and a hand without one is cycled by playing its other
-// cards. Points of the world are aimed at through the game camera, which
+// cards (a wall goes behind the units, where its tile is free). Points of the world are aimed at through the game camera, which
 // follows the units. The clock is stepped by hand; each pass of the main loop
 // takes a second of game time, or one step while a card is being dragged.
 //
@@ -318,6 +318,14 @@ protected:
                     weakest = &ally;
             Drag(card, weakest->at.x, weakest->at.y - 20.0f);
             played = std::string(CardKindName(chosen.kind)) + ">" + ClassLetter(weakest->classType);
+        } else if (chosen.kind == ROCK_WALL) {
+            // A wall needs a free tile: three columns behind the rearmost ally.
+            const Unit* rearmost = &allies.front();
+            for (const Unit& ally : allies)
+                if (ally.at.x < rearmost->at.x)
+                    rearmost = &ally;
+            Drag(card, rearmost->at.x - 3.0f * 128.0f, rearmost->at.y - 90.0f);
+            played = "ROCK_WALL>behind";
         } else {
             Drag(card, nearest->at.x, nearest->at.y - 20.0f);
             played = std::string(CardKindName(chosen.kind)) + ">" + ClassLetter(nearest->classType);

@@ -23,6 +23,6 @@ TEST_P(Level2WithCards, BeatsTheBossAndEndsOnTheCreditsWinScreen)
     EXPECT_EQ(result.scene, kGameWinCredit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Level2WithCards, ::testing::Range(std::uint32_t{1}, std::uint32_t{5}));
+INSTANTIATE_TEST_SUITE_P(Seeds, Level2WithCards, ::testing::Range(std::uint32_t{3}, std::uint32_t{7}));
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(LevelFlow, AClearedWaveLaunchesTheNextInTheSameStep)
 TEST_F(LevelFlow, EndWaveMidWaveWinsAsSoonAsTheEnemiesAreGone)
 {
     Enter(kLevel1);
-    Run(150); // two of wave 1's warriors are out
+    Run(320); // 5.3 s: wave 1's warriors are out, its period is not over
     ASSERT_FALSE(waves->IsAllSpawned());
     events->Publish(EventManager::New<EndWave>());
     EXPECT_TRUE(waves->IsLastWave());
@@ -302,15 +302,17 @@ TEST_F(LevelFlow, SpawnersFireAfterTheirDelayAndTheWaveIsAnnouncedAtThePeriodsEn
     EXPECT_TRUE(Units(kEnemy).empty());
     Run(1); // delay 0: the step after the launch
     EXPECT_EQ(Units(kEnemy).size(), 1u);
-    Run(50); // 0.87 s
+    Run(140); // 2.4 s
     EXPECT_EQ(Units(kEnemy).size(), 1u);
-    Run(20); // 1.2 s: delay 1
+    Run(20); // 2.7 s: delay 2.5
     EXPECT_EQ(Units(kEnemy).size(), 2u);
-    Run(60); // 2.2 s: delay 2
+    Run(130); // 4.9 s
+    EXPECT_EQ(Units(kEnemy).size(), 2u);
+    Run(16); // 5.1 s: delay 5
     EXPECT_EQ(Units(kEnemy).size(), 3u);
     // Wave 2's spawners wait for their wave.
     EXPECT_EQ(All<SpawnerComponent>().size(), 6u);
-    Run(220); // 5.9 s
+    Run(46); // 5.9 s
     EXPECT_FALSE(waves->IsAllSpawned());
     const std::string printed = Run(10);
     EXPECT_TRUE(waves->IsAllSpawned());
