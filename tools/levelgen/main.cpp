@@ -349,11 +349,14 @@ int main(int argc, char** argv)
                         {25, 4, kWarrior, 3, 0.0f},
                         {26, 5, kCavalry, 3, 1.0f},
                         {28, 4, kBoss, 3, 2.0f}}};
-    // The ranger joins when the tutorial wakes it.
+    // The ranger joins when the tutorial wakes it. The tutorial's pages sit at
+    // the origin and its first enemy has to be dragged onto: the units stand
+    // inside the camera's dead zone, so the camera rests on the origin, and
+    // the first enemy comes in within the view.
     const Level tutorial2{"Tutorial2.scene",
                           0,
-                          {warrior, {kCrossbowMan, 7, 2, false}},
-                          {{25, 4, kWarrior, 1, 0.0f},
+                          {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, false}},
+                          {{19, 4, kWarrior, 1, 0.0f},
                            {25, 5, kWarrior, 2, 0.0f},
                            {25, 3, kWarrior, 2, 1.0f},
                            {27, 4, kCrossbowMan, 2, 2.0f},
