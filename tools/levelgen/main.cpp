@@ -349,7 +349,9 @@ int main(int argc, char** argv)
                         {25, 4, kWarrior, 3, 0.0f},
                         {26, 5, kCavalry, 3, 1.0f},
                         {28, 4, kBoss, 3, 2.0f}}};
-    // The ranger joins when the tutorial wakes it. The tutorial's pages sit at
+    // The ranger joins when the tutorial wakes it; the waves after the first
+    // are light, as the player only holds one card at a time until the last
+    // page. The tutorial's pages sit at
     // the origin and its first enemy has to be dragged onto: the units stand
     // inside the camera's dead zone, so the camera rests on the origin, and
     // the first enemy comes in within the view.
@@ -358,10 +360,8 @@ int main(int argc, char** argv)
                           {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, false}},
                           {{19, 4, kWarrior, 1, 0.0f},
                            {25, 5, kWarrior, 2, 0.0f},
-                           {25, 3, kWarrior, 2, 1.0f},
                            {27, 4, kCrossbowMan, 2, 2.0f},
                            {24, 6, kWarrior, 3, 0.0f},
-                           {24, 2, kWarrior, 3, 1.0f},
                            {26, 4, kCavalry, 3, 2.0f}}};
 
     // The state-machine tutorial: Tutorial2's board with every unit awake and a

@@ -8,6 +8,7 @@
 
 #include "platform/EventKit.h"
 
+#include "game/cards/CardDockSystem.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CharacterController.h"
 #include "game/cards/EnergySystem.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -113,12 +115,14 @@ protected:
         for (int i = 0; i < n; ++i) {
             clock->Advance(kStepNanoseconds);
             game->Pass();
+
         }
     }
     void Wait(double seconds)
     {
         clock->AdvanceSeconds(seconds);
         game->Pass();
+
     }
 
     KMFLOAT3 CameraAt()
@@ -142,16 +146,16 @@ protected:
     {
         const auto [px, py] = Pixel(x, y);
         Push(eventkit::Motion(px, py));
-        Pass(2);
+        Pass();
     }
     void Click(float x, float y, Uint8 button = SDL_BUTTON_LEFT)
     {
         MoveTo(x, y);
         const auto [px, py] = Pixel(x, y);
         Push(eventkit::Button(true, button, px, py));
-        Pass(2);
+        Pass();
         Push(eventkit::Button(false, button, px, py));
-        Pass(2);
+        Pass();
     }
     // Clicks a page away where nothing else takes the click (above the box).
     void NextPage()
@@ -173,16 +177,15 @@ protected:
     }
     KMFLOAT3 At(Entity e) { return entities->GetComponent<WorldTransform>(e).position; }
 
-    // Waits for the hand card to glide into its place.
+    // Waits for a dealt card to glide in near its place in the hand: close
+    // enough that it moves less than its half width while it is taken.
     void Settle(CardKind kind)
     {
         const Entity card = HandCard(kind);
         ASSERT_NE(card, InvalidEntity);
-        float last = 1e9f;
-        for (int i = 0; i < 40 && std::fabs(At(card).x - last) > 2.0f; ++i) {
-            last = At(card).x;
-            Wait(0.25);
-        }
+        auto* dock = world->GetSystem<CardDockSystem>();
+        for (int i = 0; i < 40 && std::fabs(entities->GetComponent<Transform>(card).position.x - dock->FindSlot(card).x) > 300.0f; ++i)
+            Wait(0.1);
     }
 
     // Drags the hand card onto the world point and lets go.
@@ -192,22 +195,22 @@ protected:
         const KMFLOAT3 at = At(card);
         const auto [cx, cy] = Pixel(at.x, at.y);
         Push(eventkit::Motion(cx, cy));
-        Pass(2);
+        Pass();
         Push(eventkit::Button(true, SDL_BUTTON_LEFT, cx, cy));
-        Pass(3);
+        Pass(2);
         const auto [tx, ty] = Pixel(x, y);
         Push(eventkit::Motion(tx, ty));
         Pass(2);
         Push(eventkit::Button(false, SDL_BUTTON_LEFT, tx, ty));
-        Pass(2);
+        Pass();
     }
 
-    // Game time in passes of a quarter second until the condition holds.
+    // Game time in passes of half a second until the condition holds.
     template <class F>
     bool WaitFor(F condition, double seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 4.0) && !condition(); ++i)
-            Wait(0.25);
+        for (int i = 0; i < static_cast<int>(seconds * 2.0) && !condition(); ++i)
+            Wait(0.5);
         return condition();
     }
 
@@ -248,6 +251,32 @@ protected:
                 }
             }
         return any;
+    }
+
+    // The visible enemy standing farthest from the player's units.
+    bool FarthestEnemy(Unit& out)
+    {
+        float best = -1.0f;
+        const KMFLOAT3 camera = CameraAt();
+        for (const Unit& enemy : LivingUnits(1)) {
+            if (std::fabs(enemy.at.x - camera.x) > 800.0f || std::fabs(enemy.at.y - camera.y) > 350.0f)
+                continue;
+            float nearest = 1e30f;
+            for (const Unit& ally : LivingUnits(0))
+                nearest = std::min(nearest, std::hypot(enemy.at.x - ally.at.x, enemy.at.y - ally.at.y));
+            if (nearest > best) {
+                best = nearest;
+                out = enemy;
+            }
+        }
+        return best >= 0.0f;
+    }
+    bool WarriorStands()
+    {
+        for (const Unit& ally : LivingUnits(0))
+            if (ally.data.ClassType == 0)
+                return true;
+        return false;
     }
 
     void Picture(const char* name)
@@ -312,7 +341,6 @@ TEST_F(Tutorial2Play, FromTheChapterTitleToTheWin)
     NextPage();
     ASSERT_EQ(tutorial->GetStep(), 11);
     const KMFLOAT3 target = tutorial->GetDragTarget();
-    std::cout << "camera " << CameraAt().x << "," << CameraAt().y << " drag target " << target.x << "," << target.y << "\n";
     Drag(HandCard(FIRE_BALL), target.x, target.y - 20.0f);
     ASSERT_TRUE(WaitFor([&] { return tutorial->GetStep() == 12; }, 4.0));
 
@@ -327,7 +355,6 @@ TEST_F(Tutorial2Play, FromTheChapterTitleToTheWin)
     for (const Unit& ally : LivingUnits(0))
         if (ally.data.ClassType == 0)
             warrior = ally;
-    std::cout << "heal " << HandCard(HEAL_UP).index << " energy " << energy->GetEnergy() << " warrior " << warrior.at.x << "," << warrior.at.y << " camera " << CameraAt().x << "," << CameraAt().y << " shown " << tutorial->IsShown() << "\n";
     Drag(HandCard(HEAL_UP), warrior.at.x, warrior.at.y - 20.0f);
     ASSERT_TRUE(WaitFor([&] { return tutorial->GetStep() == 15; }, 4.0));
 
@@ -361,7 +388,8 @@ TEST_F(Tutorial2Play, FromTheChapterTitleToTheWin)
     NextPage();
     ASSERT_TRUE(WaitFor([&] { return energy->GetEnergy() >= cards->GetCardByKind(FLAME_GROUNDS).info.cost; }, 10.0));
     Settle(FLAME_GROUNDS);
-    ASSERT_TRUE(WaitFor([&] { return NearestEnemy(enemy); }, 30.0));
+    // The flames burn whoever stands in them: away from the player's units.
+    ASSERT_TRUE(WaitFor([&] { return FarthestEnemy(enemy); }, 30.0));
     Drag(HandCard(FLAME_GROUNDS), enemy.at.x, enemy.at.y - 90.0f);
     ASSERT_TRUE(WaitFor([&] { return tutorial->GetStep() == 19; }, 4.0));
 
@@ -388,14 +416,18 @@ TEST_F(Tutorial2Play, FromTheChapterTitleToTheWin)
                 played = true;
             }
         if (!played && NearestEnemy(enemy))
-            for (const CardKind kind : {STRIKE, SNIPE, FIRE_BALL, FLAME_GROUNDS})
-                if (!played && HandCard(kind) != InvalidEntity && points >= cards->GetCardByKind(kind).info.cost) {
-                    Drag(HandCard(kind), enemy.at.x, enemy.at.y - (kind == FLAME_GROUNDS ? 90.0f : 20.0f));
+            for (const CardKind kind : {SNIPE, FIRE_BALL, STRIKE})
+                if (!played && HandCard(kind) != InvalidEntity && points >= cards->GetCardByKind(kind).info.cost &&
+                    (kind != STRIKE || WarriorStands())) {
+                    Drag(HandCard(kind), enemy.at.x, enemy.at.y - 20.0f);
                     played = true;
                 }
+        if (!played && FarthestEnemy(enemy) && HandCard(FLAME_GROUNDS) != InvalidEntity &&
+            points >= cards->GetCardByKind(FLAME_GROUNDS).info.cost) {
+            Drag(HandCard(FLAME_GROUNDS), enemy.at.x, enemy.at.y - 90.0f);
+            played = true;
+        }
         Wait(1.0);
-        for (const Unit& u : LivingUnits(0)) std::cout << "ally " << u.data.ClassType << " " << u.stats.CurrentHealth << " ";
-        std::cout << "enemies " << LivingUnits(1).size() << " energy " << energy->GetEnergy() << "\n";
     }
     ASSERT_FALSE(waves->IsActive());
     EXPECT_TRUE(waves->HasWon());
