@@ -1,12 +1,11 @@
 // A drawing test around a real world: cameras made through the entity store,
 // the camera passes framed as the world's draw pass frames them, and pixels read
 // back from the window. A test adds the systems it draws with and sets its GL
-// state in its own SetUp, after this one.
+// state in its own SetUp, after this one (see WorldTest).
 #pragma once
 
-#include "kv/render/GLTestContext.h"
+#include "kv/render/WorldTest.h"
 
-#include "kv/app/World.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/render/Camera.h"
@@ -20,25 +19,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace KV::test {
 
-class CameraPassTest : public GLTest {
+class CameraPassTest : public WorldTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
+        WorldTest::SetUp();
         width = context->GetClientWidth();
         height = context->GetClientHeight();
-    }
-
-    void TearDown() override {
-        world.reset();
-        GLTest::TearDown();
     }
 
     // An active orthographic camera that clears to `clearColor`.
@@ -110,8 +101,6 @@ protected:
         return AssetName(name);
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
     int width = 0;
     int height = 0;
 };

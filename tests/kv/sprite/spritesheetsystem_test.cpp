@@ -56,17 +56,11 @@ protected:
     }
 
     void SetUp() override {
-        SetTimeScale(1.0);
         CameraPassTest::SetUp();
         entities->RegisterComponent<WorldTransform>();
         world->AddSystem<CameraSystem>();
         world->AddSystem<RenderSystem>();
         world->AddSystem<SpriteSheetSystem>();
-    }
-
-    void TearDown() override {
-        CameraPassTest::TearDown();
-        SetTimeScale(1.0);
     }
 
     // A sheet with one clip "Walk" of three frames, 0.1 s each, at X = 0, 0.25
