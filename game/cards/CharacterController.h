@@ -172,11 +172,11 @@ private:
     void Commit(Card& card);
     // The effect sprite that follows a unit for a second.
     void FollowEffect(KV::Entity unit, std::uint8_t effectId, const KV::KMFLOAT3& offset, const KV::KMFLOAT3& scale);
-    void PlaySound(const char* name);
     // Undoes a buff on its living targets that still carry the buffed component:
     // `reset` puts the base values back, `icons` are the feedback icons it takes down.
     template <class Component, class Reset>
     void ExpireBuff(const std::vector<KV::Entity>& targets, Reset reset, std::initializer_list<const char*> icons = {});
+    void PlaySound(const char* name);
     // Plays the refusal sound at once, without an event.
     void PlayRefusal();
     // The first unit of the list that is an enemy, alive and has Stats.
