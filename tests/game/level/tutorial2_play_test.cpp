@@ -161,7 +161,7 @@ protected:
     void NextPage()
     {
         ASSERT_TRUE(tutorial->IsShown()) << "step " << tutorial->GetStep();
-        Wait(0.6);
+        Wait(0.52); // the page's half second of real time
         const KMFLOAT3 camera = CameraAt();
         Click(camera.x, camera.y + 380.0f);
     }
