@@ -78,6 +78,7 @@ struct PlayerUnit {
     std::uint8_t classType; // 0 warrior, 2 ranger
     std::int32_t column, row;
     bool active;
+    float health = 0.0f; // 0: the kind's
 };
 
 struct Level {
@@ -102,6 +103,11 @@ struct PlayerKind {
 const PlayerKind kPlayerWarrior{900.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
 const PlayerKind kPlayerRanger{540.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
                                &BuildPlayerCrossbowManAnimations};
+
+// The tutorials' pages are timed for units that fall to a few enemies: with
+// the levels' health their waves would end before the last page.
+constexpr float kTutorialWarriorHealth = 320.0f;
+constexpr float kTutorialRangerHealth = 210.0f;
 
 void RegisterTypes(EntityManager& store)
 {
@@ -169,7 +175,7 @@ UnitRecord MakePlayerUnit(const PlayerUnit& unit)
     record.grid = GridData(unit.column, unit.row, 0.0f, 90.0f);
     record.ai = AIData(0.5f);
     record.ai.IsActive = unit.active;
-    record.stats = Stats(kind.health, kind.attack, 0.0f, 0.0f, kind.range, 0.25f);
+    record.stats = Stats(unit.health > 0.0f ? unit.health : kind.health, kind.attack, 0.0f, 0.0f, kind.range, 0.25f);
     record.movement.MovementSpeed = kind.movementSpeed;
     record.movement.AttackSpeed = kind.attackSpeed;
     record.movement.Base_speed = 1.0f;
@@ -371,7 +377,8 @@ int main(int argc, char** argv)
     // and the first enemy comes in within the view.
     const Level tutorial2{"Tutorial2.scene",
                           0,
-                          {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, false}},
+                          {{kWarrior, 12, 4, true, kTutorialWarriorHealth},
+                           {kCrossbowMan, 11, 2, false, kTutorialRangerHealth}},
                           {{19, 4, kWarrior, 1, 0.0f},
                            {25, 5, kWarrior, 2, 0.0f},
                            {27, 4, kCrossbowMan, 2, 2.0f},
@@ -384,7 +391,8 @@ int main(int argc, char** argv)
     // Its pages sit at the origin as well: the same resting camera.
     const Level tutorial{"Tutorial.scene",
                          -1, // no cutscenes
-                         {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, true}},
+                         {{kWarrior, 12, 4, true, kTutorialWarriorHealth},
+                          {kCrossbowMan, 11, 2, true, kTutorialRangerHealth}},
                          {{19, 4, kWarrior, 1, 0.0f},
                           {25, 5, kWarrior, 2, 0.0f},
                           {27, 4, kCrossbowMan, 2, 1.0f},
