@@ -13,8 +13,10 @@
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionConfirmation.h"
 
+#include "kv/audio/AudioEvents.h"
 #include "kv/audio/AudioSystem.h"
 #include "kv/board/CharacterData.h"
+#include "kv/ecs/EventManager.h"
 #include "kv/transform/Transform.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,7 @@ struct Seen : ScriptOutcome {
     bool enteredLevel1 = false;
     bool titleDismissed = false;
     bool levelRunning = false;
+    int hoversInLevel = -1;
     Rgba resumeDrawn{};
     bool frozenUnderMenu = false;
     bool frozenFrameUnderMenu = false;
@@ -62,6 +65,13 @@ struct Seen : ScriptOutcome {
 class OverworldScript : public MenuScript {
 public:
     using MenuScript::MenuScript;
+
+    void OnCreate(std::uint32_t) override { eventManager->Subscribe(this, &OverworldScript::OnSound); }
+    void OnSound(KV::EVENT::SFXPlayEvent* event)
+    {
+        if (countHovers && event->name == "Hover")
+            ++hovers;
+    }
 
     void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym)
     {
@@ -99,7 +109,8 @@ public:
 
     std::vector<std::pair<KV::Entity, KV::KMFLOAT3>> mark;
     std::vector<unsigned char> frame;
-    int since = -1;
+    bool countHovers = false;
+    int hovers = 0;
 };
 
 // A step that waits until `ready` has held for `frames` frames in a row.
@@ -133,6 +144,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
               [](OverworldScript& s) { return s.World().GetSystem<OverworldSystem>()->GetNodeEntities().size() == 3; },
               [&](OverworldScript& s) {
                   seen.nodesAfterKey = s.World().GetSystem<OverworldSystem>()->GetNodeEntities().size();
+                  s.countHovers = true;
                   s.Press(kLevel1Node);
               }),
         // Level1 behind its chapter card: a first click lets game time run,
@@ -160,6 +172,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
                 return false;
             }
             seen.levelRunning = true;
+            seen.hoversInLevel = s.hovers;
             s.Key(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
             return true;
         },
@@ -263,6 +276,9 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
     EXPECT_TRUE(seen.enteredLevel1) << "the level waits behind its chapter card";
     EXPECT_TRUE(seen.titleDismissed);
     EXPECT_TRUE(seen.levelRunning);
+    // The pointer never rested on the hand: the cards the level entry makes
+    // are not taken for hovered before they are placed.
+    EXPECT_EQ(seen.hoversInLevel, 0);
 
     EXPECT_TRUE(Near(seen.resumeDrawn, PictureCentre("Resources\\UI\\Pause Screen\\Resume.png"), 32))
         << seen.resumeDrawn[0] << "," << seen.resumeDrawn[1] << "," << seen.resumeDrawn[2];
