@@ -16,6 +16,8 @@
 #include "kv/audio/AudioEvents.h"
 #include "kv/audio/AudioSystem.h"
 #include "kv/board/CharacterData.h"
+#include "kv/core/GameClock.h"
+#include "kv/core/TimeSource.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/transform/Transform.h"
 
@@ -64,7 +66,12 @@ struct Seen : ScriptOutcome {
 
 class OverworldScript : public MenuScript {
 public:
-    using MenuScript::MenuScript;
+    OverworldScript(ScriptOutcome* outcome_, platform::WindowHandle window_, std::vector<Step> steps_)
+        : MenuScript(outcome_, window_, std::move(steps_))
+    {
+        // Each step waits for what the one before asked for.
+        framesBetweenSteps = 2;
+    }
 
     void OnCreate(std::uint32_t) override { eventManager->Subscribe(this, &OverworldScript::OnSound); }
     void OnSound(KV::EVENT::SFXPlayEvent* event)
@@ -105,12 +112,31 @@ public:
                     return true;
         return false;
     }
-    void Mark() { mark = Units(); }
+    void Mark()
+    {
+        mark = Units();
+        markedAt = updates;
+    }
+    // Updates run since the last mark.
+    int SinceMark() const { return updates - markedAt; }
 
     std::vector<std::pair<KV::Entity, KV::KMFLOAT3>> mark;
     std::vector<unsigned char> frame;
+    int markedAt = 0;
     bool countHovers = false;
     int hovers = 0;
+};
+
+// The steady clock, except that a script may skip a stretch of time: the
+// game then runs the skipped steps in its next pass, as after a long frame.
+class SkippingClock final : public KV::TimeSource {
+public:
+    std::int64_t Now() const override { return steady.Now() + skipped; }
+    void Skip(double seconds) { skipped += static_cast<std::int64_t>(seconds * 1e9); }
+
+private:
+    KV::SteadyTimeSource steady;
+    std::int64_t skipped = 0;
 };
 
 // A step that waits until `ready` has held for `frames` frames in a row.
@@ -130,19 +156,20 @@ OverworldScript::Step After(int frames, std::function<bool(OverworldScript&)> re
 TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
 {
     Seen seen;
+    SkippingClock clock;
     const auto always = [](OverworldScript&) { return true; };
     std::vector<MenuScript::Step> steps = {
         After(1, always, [](OverworldScript& s) { s.Press(kMainMenuOverWorld); }),
         // The overworld, past its loading picture; the test key opens every chapter.
-        After(10, [](OverworldScript& s) { return s.Scene() == kOverWorldScene; },
+        After(3, [](OverworldScript& s) { return s.Scene() == kOverWorldScene; },
               [&](OverworldScript& s) {
                   seen.reachedOverworld = true;
                   s.Key(true, SDL_SCANCODE_KP_2, SDLK_KP_2);
               }),
-        After(1, always, [](OverworldScript& s) { s.Key(false, SDL_SCANCODE_KP_2, SDLK_KP_2); }),
         After(3,
               [](OverworldScript& s) { return s.World().GetSystem<OverworldSystem>()->GetNodeEntities().size() == 3; },
               [&](OverworldScript& s) {
+                  s.Key(false, SDL_SCANCODE_KP_2, SDLK_KP_2);
                   seen.nodesAfterKey = s.World().GetSystem<OverworldSystem>()->GetNodeEntities().size();
                   s.countHovers = true;
                   s.Press(kLevel1Node);
@@ -157,6 +184,9 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
                   seen.enteredLevel1 = s.Pause().IsPaused();
                   s.Press({0.0f, 0.0f});
               }),
+        // The three seconds the card waits pass in one go.
+        After(1, [](OverworldScript& s) { return !s.Pause().IsPaused(); },
+              [&](OverworldScript&) { clock.Skip(BlackBarSystem::TitleWait); }),
         After(1, [](OverworldScript& s) { return s.World().GetSystem<BlackBarSystem>()->titleTimer < 0.0f; },
               [](OverworldScript& s) { s.Press({0.0f, 0.0f}); }),
         After(1, [](OverworldScript& s) { return !s.World().GetSystem<BlackBarSystem>()->titleShown; },
@@ -185,7 +215,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
                   s.Mark();
                   s.frame = s.Frame();
               }),
-        After(1, always,
+        After(1, [](OverworldScript& s) { return s.SinceMark() >= 10; },
               [&](OverworldScript& s) {
                   seen.frozenUnderMenu = !s.Units().empty() && !s.AnyMoved();
                   seen.frozenFrameUnderMenu = s.Frame() == s.frame;
@@ -223,12 +253,13 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
             return true;
         },
         // Space: frozen without a menu, and running again on the next Space.
-        After(1, [](OverworldScript& s) { return s.Pause().tacticalPause; },
+        // (The flag reaches the time scale in the pause menu's next update.)
+        After(1, [](OverworldScript& s) { return s.Pause().tacticalPause && KV::GetTimeScale() == 0.0; },
               [](OverworldScript& s) {
                   s.Key(false, SDL_SCANCODE_SPACE, SDLK_SPACE);
                   s.Mark();
               }),
-        After(1, always,
+        After(1, [](OverworldScript& s) { return s.SinceMark() >= 10; },
               [&](OverworldScript& s) {
                   seen.frozenUnderSpace = !s.AnyMoved() && s.EntitiesWith<PauseMarker>().empty();
                   s.Key(true, SDL_SCANCODE_SPACE, SDLK_SPACE);
@@ -255,7 +286,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
                   s.Press(kToOverworld);
               }),
         After(2, [](OverworldScript& s) { return s.Pause().pageOpen; }, [](OverworldScript& s) { s.Press(kYes); }),
-        After(20, [](OverworldScript& s) { return s.Scene() == kOverWorldScene; },
+        After(6, [](OverworldScript& s) { return s.Scene() == kOverWorldScene; },
               [&](OverworldScript& s) {
                   seen.inOverworld = !s.Pause().menuOpen && !s.Pause().pageOpen;
                   seen.overworldCentre = s.Pixel({0.0f, 0.0f});
@@ -263,11 +294,18 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
               }),
     };
     int code = -1;
+    KV::SetTimeSource(&clock);
+    KV::ResetFrameTimer();
     {
         ScriptedGame<OverworldScript> game(&seen, std::move(steps));
-        ASSERT_TRUE(game.HasContext());
-        code = game.Run();
+        if (game.HasContext())
+            code = game.Run();
+        else
+            ADD_FAILURE() << "no GL context";
     }
+    KV::SetTimeSource(nullptr);
+    KV::ResetFrameTimer();
+    KV::SetTimeScale(1.0);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(seen.timedOut);
 
