@@ -46,12 +46,15 @@ Texture* TextureCache::GetOrLoad(const std::string& name) {
         return nullptr;
     }
 
+    ++changes;
     Texture& texture = entries.try_emplace(name).first->second;
     texture.Upload(*image);
     return &texture;
 }
 
 void TextureCache::Clear() {
+    if (!entries.empty())
+        ++changes;
     entries.clear();
     reported.clear();
 }

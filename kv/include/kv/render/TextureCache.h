@@ -7,6 +7,7 @@
 #include "kv/render/Texture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,9 @@ public:
     // Deletes every texture; call while the GL context is current.
     void Clear();
     std::size_t Size() const { return entries.size(); }
+    // Advances whenever a texture is made or deleted (GL may hand a deleted
+    // texture's name to the next one).
+    std::uint64_t GetChangeCount() const { return changes; }
 
     // The text after the last '.', or the whole name when it has none.
     static std::string_view GetFileExtension(std::string_view name);
@@ -36,6 +40,7 @@ private:
     std::unordered_map<std::string, Texture> entries;
     std::unordered_set<std::string> reported; // names whose failure was printed
     std::string basePath;
+    std::uint64_t changes = 0;
 };
 
 } // namespace KV
