@@ -1,5 +1,6 @@
 #include "kv/render/RenderSystem.h"
 
+#include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
@@ -14,6 +15,8 @@
 #include <GL/glew.h>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include <new>
 
 namespace KV {
 
@@ -54,10 +57,16 @@ void RenderSystem::OnUpdate() {
     EntityQuery& drawn = queries[DrawQuery];
     if (drawn.GetEntities().empty())
         return;
-    std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
-    for (Renderer& renderer : renderers)
-        renderer.Refresh();
-    drawn.SetComponents(renderers);
+    // Resolved in place: copying every Renderer (a kilobyte each) out and back
+    // each step cost more than the few refreshes a step needs.
+    const std::int32_t column = drawn.ColumnOf(ComponentRegistry::IndexOf<Renderer>());
+    if (column < 0)
+        return;
+    for (void* slot : drawn.componentArrays[static_cast<std::size_t>(column)]) {
+        Renderer& renderer = *std::launder(static_cast<Renderer*>(slot));
+        if (renderer.dirty)
+            renderer.Refresh();
+    }
 }
 
 void RenderSystem::OnRender() {
