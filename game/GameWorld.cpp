@@ -48,8 +48,19 @@
 #include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
 
+#include "kv/render/ResourceManager.h"
+
+#include "platform/Files.h"
 #include "platform/MessageIds.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
 
 using namespace KV;
 using namespace KV::COMPONENT;
@@ -57,6 +68,25 @@ using namespace KV::COMPONENT;
 namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
+// The values of every "Texture" member in a scene or prefab file's text, as
+// the engine names them (the file's escaped backslashes undone).
+void CollectTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex member(R"re("Texture"\s*:\s*"((?:[^"\\]|\\.)*)")re");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), member); match != std::sregex_iterator();
+         ++match)
+    {
+        std::string name;
+        const std::string escaped = (*match)[1].str();
+        for (std::size_t i = 0; i < escaped.size(); ++i)
+            name += escaped[i] == '\\' && i + 1 < escaped.size() ? escaped[++i] : escaped[i];
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+}
+
 constexpr const char* kSceneManagerProperty = "Scene Manager";
 constexpr const char* kPauseSystemProperty = "Pause System";
 
@@ -115,6 +145,29 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
     world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
+}
+
+void GameWorld::PrefetchStartUpPictures()
+{
+    // What start-up decodes, in the order it needs them: the splash, the
+    // cards (every picture of the card folder), the main menu, the prefabs.
+    const std::filesystem::path folder = platform::ExecutableFolder();
+    std::vector<std::string> names{kLogoTexture, CursorSystem::CursorTexture};
+    std::error_code error;
+    std::vector<std::string> cards;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Cards", error))
+        if (entry.path().extension() == ".png")
+            cards.push_back("Resources\\Cards\\" + entry.path().filename().string());
+    std::sort(cards.begin(), cards.end());
+    names.insert(names.end(), cards.begin(), cards.end());
+    CollectTextureNames(folder / "Resources" / "Scenes" / "MainMenu.scene", names);
+    std::vector<std::filesystem::path> prefabs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Prefabs", error))
+        prefabs.push_back(entry.path());
+    std::sort(prefabs.begin(), prefabs.end());
+    for (const auto& prefab : prefabs)
+        CollectTextureNames(prefab, names);
+    ResourceManager::Instance().GetTextureCache().Prefetch(names);
 }
 
 void GameWorld::Init()
