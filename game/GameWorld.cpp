@@ -212,6 +212,8 @@ void GameWorld::ShowStartScene()
 
     entities->RemoveEntity(logo);
     entities->RemoveEntity(camera);
+    // Shown once: its texture (2.7 MB) need not stay on the card meanwhile.
+    ResourceManager::Instance().GetTextureCache().Remove(kLogoTexture);
 }
 
 void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,

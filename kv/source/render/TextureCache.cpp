@@ -81,6 +81,14 @@ Texture* TextureCache::GetOrLoad(const std::string& name) {
     return &texture;
 }
 
+bool TextureCache::Remove(const std::string& name) {
+    prefetched.erase(name);
+    if (entries.erase(name) == 0)
+        return false;
+    ++changes;
+    return true;
+}
+
 void TextureCache::Clear() {
     // Decodes still running finish before the cache is emptied.
     workers.clear();

@@ -180,6 +180,28 @@ TEST_F(TextureCacheTest, PrefetchedNamesLoadAsTheyWouldWithoutIt) {
     EXPECT_EQ(cache.Size(), 3u);
 }
 
+TEST_F(TextureCacheTest, ARemovedNameIsLoadedAgainFromItsFile) {
+    WriteFile("gone.bmp", test::MakeBmp(2, 2, 10, 20, 30));
+    TextureCache cache(folder.string());
+    ASSERT_NE(cache.GetOrLoad("gone.bmp"), nullptr);
+    const std::uint64_t changes = cache.GetChangeCount();
+    EXPECT_TRUE(cache.Remove("gone.bmp"));
+    EXPECT_FALSE(cache.Remove("gone.bmp"));
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_GT(cache.GetChangeCount(), changes) << "a frame drawn with the old texture must be drawn again";
+    WriteFile("gone.bmp", test::MakeBmp(2, 2, 1, 2, 3));
+    const Texture* again = cache.GetOrLoad("gone.bmp");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(FirstTexel(*again), (std::array<std::uint8_t, 4>{3, 2, 1, 255}));
+    // A decode asked for ahead is dropped with the name.
+    cache.Prefetch({"gone.bmp", "ahead.bmp"});
+    EXPECT_FALSE(cache.Remove("ahead.bmp"));
+    WriteFile("ahead.bmp", test::MakeBmp(2, 2, 7, 8, 9));
+    const Texture* ahead = cache.GetOrLoad("ahead.bmp");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(FirstTexel(*ahead), (std::array<std::uint8_t, 4>{9, 8, 7, 255}));
+}
+
 // Emptying the cache (or destroying it) while decodes run waits for them.
 TEST_F(TextureCacheTest, ClearingWhilePrefetchingIsSafe) {
     for (int i = 0; i < 8; ++i)

@@ -39,6 +39,11 @@ public:
     // skipped. What GetOrLoad reports and caches is the same either way.
     void Prefetch(const std::vector<std::string>& names);
 
+    // Deletes the named texture (and drops a decode asked for ahead); a later
+    // GetOrLoad loads it again. False when it was not cached. Call while the
+    // GL context is current.
+    bool Remove(const std::string& name);
+
     // Deletes every texture; call while the GL context is current.
     void Clear();
     std::size_t Size() const { return entries.size(); }
