@@ -56,10 +56,10 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,20 +69,30 @@ using namespace KV::COMPONENT;
 namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
+
 // The values of every "Texture" member in a scene or prefab file's text, as
 // the engine names them (the file's escaped backslashes undone).
 void CollectTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex member(R"re("Texture"\s*:\s*"((?:[^"\\]|\\.)*)")re");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), member); match != std::sregex_iterator();
-         ++match)
+    const std::string key = "\"Texture\"";
+    const auto skipSpace = [&](std::size_t at) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        return at;
+    };
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
     {
+        at = skipSpace(at + key.size());
+        if (at >= text.size() || text[at] != ':')
+            continue;
+        at = skipSpace(at + 1);
+        if (at >= text.size() || text[at] != '"')
+            continue;
         std::string name;
-        const std::string escaped = (*match)[1].str();
-        for (std::size_t i = 0; i < escaped.size(); ++i)
-            name += escaped[i] == '\\' && i + 1 < escaped.size() ? escaped[++i] : escaped[i];
+        for (++at; at < text.size() && text[at] != '"'; ++at)
+            name += text[at] == '\\' && at + 1 < text.size() ? text[++at] : text[at];
         if (!name.empty())
             names.push_back(std::move(name));
     }
