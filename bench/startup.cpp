@@ -55,6 +55,8 @@ void RunChild(int reportFd)
     // The process is new, but the benchmark library ran first: the clock counts
     // from here, as it counts from program start in the game.
     KV::ResetFrameTimer();
+    // As the program's entry does.
+    GameWorld::PrefetchStartUpPictures();
     auto* game = new StartupGame;
     // As the program's entry does.
     game->GetWindow().SetFullscreen(true);

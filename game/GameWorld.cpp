@@ -49,8 +49,19 @@
 #include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
 
+#include "kv/render/ResourceManager.h"
+
+#include "platform/Files.h"
 #include "platform/MessageIds.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace KV;
 using namespace KV::COMPONENT;
@@ -58,6 +69,35 @@ using namespace KV::COMPONENT;
 namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
+
+// The values of every "Texture" member in a scene or prefab file's text, as
+// the engine names them (the file's escaped backslashes undone).
+void CollectTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"Texture\"";
+    const auto skipSpace = [&](std::size_t at) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        return at;
+    };
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+    {
+        at = skipSpace(at + key.size());
+        if (at >= text.size() || text[at] != ':')
+            continue;
+        at = skipSpace(at + 1);
+        if (at >= text.size() || text[at] != '"')
+            continue;
+        std::string name;
+        for (++at; at < text.size() && text[at] != '"'; ++at)
+            name += text[at] == '\\' && at + 1 < text.size() ? text[++at] : text[at];
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+}
+
 constexpr const char* kSceneManagerProperty = "Scene Manager";
 constexpr const char* kPauseSystemProperty = "Pause System";
 
@@ -119,6 +159,29 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<TutorialSystem>();
 }
 
+void GameWorld::PrefetchStartUpPictures()
+{
+    // What start-up decodes, in the order it needs them: the splash, the
+    // cards (every picture of the card folder), the main menu, the prefabs.
+    const std::filesystem::path folder = platform::ExecutableFolder();
+    std::vector<std::string> names{kLogoTexture, CursorSystem::CursorTexture};
+    std::error_code error;
+    std::vector<std::string> cards;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Cards", error))
+        if (entry.path().extension() == ".png")
+            cards.push_back("Resources\\Cards\\" + entry.path().filename().string());
+    std::sort(cards.begin(), cards.end());
+    names.insert(names.end(), cards.begin(), cards.end());
+    CollectTextureNames(folder / "Resources" / "Scenes" / "MainMenu.scene", names);
+    std::vector<std::filesystem::path> prefabs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Prefabs", error))
+        prefabs.push_back(entry.path());
+    std::sort(prefabs.begin(), prefabs.end());
+    for (const auto& prefab : prefabs)
+        CollectTextureNames(prefab, names);
+    ResourceManager::Instance().GetTextureCache().Prefetch(names);
+}
+
 void GameWorld::Init()
 {
     RegisterGameSystems();
@@ -161,6 +224,8 @@ void GameWorld::ShowStartScene()
 
     entities->RemoveEntity(logo);
     entities->RemoveEntity(camera);
+    // Shown once: its texture (2.7 MB) need not stay on the card meanwhile.
+    ResourceManager::Instance().GetTextureCache().Remove(kLogoTexture);
 }
 
 void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,

@@ -13,6 +13,12 @@ class GameWorld : public KV::Game
 public:
     void Init() override;
 
+    // Starts decoding, on worker threads, the pictures start-up shows or
+    // loads (the splash, the cards, the main menu, the prefabs), so that it
+    // goes on while the window and the GL driver come up. Called by the
+    // program's entry before the game is made; start-up is the same without it.
+    static void PrefetchStartUpPictures();
+
     // The logo splash (one update and one frame), then the main-menu scene.
     void ShowStartScene();
 

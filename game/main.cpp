@@ -16,6 +16,7 @@ int main()
         std::cout << "Tessaril: cannot enter the program's folder; files are looked for in the current one" << std::endl;
     try
     {
+        GameWorld::PrefetchStartUpPictures();
         GameWorld game;
         if (!game.HasContext())
         {

@@ -113,3 +113,23 @@ void CursorSystem::OnPostRender()
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 }
+
+bool CursorSystem::FingerprintFrame(Fingerprint& print)
+{
+    const MouseState mouse = GetMouseSnapshot();
+    print.Add(mouse.x);
+    print.Add(mouse.y);
+    print.Add(_program ? _program->GetId() : 0u);
+    print.Add(_spriteVao);
+    EntityQuery& cursorQuery = queries[CursorQuery];
+    entityManager->RefreshQuery(cursorQuery);
+    const std::vector<Cursor> cursors = cursorQuery.GetComponents<Cursor>();
+    const std::vector<Transform> transforms = cursorQuery.GetComponents<Transform>();
+    print.Add(cursors.size());
+    for (std::size_t i = 0; i < cursors.size() && i < transforms.size(); ++i) {
+        print.AddText(cursors[i].Texture, Cursor::TextSize);
+        print.Add(transforms[i].rotation);
+        print.Add(transforms[i].scale);
+    }
+    return true;
+}

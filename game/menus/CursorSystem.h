@@ -22,6 +22,7 @@ public:
     void OnUpdate() override;
     void OnRender() override {}
     void OnPostRender() override;
+    bool FingerprintFrame(KV::Fingerprint& print) override;
     void OnChangeScene(EVENT::ChangeScene* event);
 
 private:

@@ -253,6 +253,12 @@ void TranslateWindowEvent(const SDL_Event& event, std::deque<Message>& out)
     if (!window)
         return;
     switch (change.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        ++window->exposures;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Emit(out, window, WM_ACTIVATE, WA_ACTIVE, 0, &event);
         break;
@@ -263,6 +269,7 @@ void TranslateWindowEvent(const SDL_Event& event, std::deque<Message>& out)
         Emit(out, window, WM_MOUSELEAVE, 0, 0, &event);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ++window->exposures;
         Emit(out, window, WM_SIZE, SIZE_RESTORED, MakeLParam(change.data1, change.data2), &event);
         break;
     case SDL_WINDOWEVENT_MOVED:

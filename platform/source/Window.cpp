@@ -155,6 +155,12 @@ void ShowWindow(WindowHandle handle, bool visible)
         visible ? SDL_ShowWindow(window->sdl) : SDL_HideWindow(window->sdl);
 }
 
+std::uint64_t GetExposeCount(WindowHandle handle)
+{
+    NativeWindow* window = detail::LiveWindow(handle);
+    return window ? window->exposures : 0;
+}
+
 bool IsWindowVisible(WindowHandle handle)
 {
     NativeWindow* window = detail::LiveWindow(handle);

@@ -21,6 +21,7 @@ struct NativeWindow {
     bool alive = true;
     bool acceptsFiles = false;
     bool destroySent = false; // WM_DESTROY is delivered once per window
+    std::uint64_t exposures = 0; // see GetExposeCount
     // Frame sizes seen the last time the window was framed, for AdjustWindowRect.
     int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
 };

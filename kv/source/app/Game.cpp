@@ -104,6 +104,9 @@ void Game::RegisterEngineSystems()
 int Game::Run()
 {
     Start();
+    // A frame that would look like the one on screen is not drawn again: a
+    // software renderer spends most of the idle menu's time redrawing it.
+    world.SetSkipUnchangedFrames(true);
     // A world shut down from inside a pass (the quit confirmation) ends the loop.
     while (quit == 0 && RunPass() && !world.IsShutDown())
     {

@@ -3,6 +3,7 @@
 
 #include "kv/ecs/Disabled.h"
 #include "kv/app/GLContext.h"
+#include "kv/core/Fingerprint.h"
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EntityQuery.h"
@@ -10,6 +11,9 @@
 #include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
+#include "kv/render/ResourceManager.h"
+
+#include "platform/Window.h"
 
 #include <GL/glew.h>
 
@@ -55,6 +59,65 @@ GLint ToPixels(float fraction, std::int32_t size)
 
 } // namespace
 
+void World::SetSkipUnchangedFrames(bool skip)
+{
+    skipUnchanged = skip;
+    hasPrint = false;
+    passesUnchanged = 0;
+    passesSkipped = 0;
+}
+
+bool World::MustPresent(std::int32_t width, std::int32_t height, const std::vector<Entity>& cameraEntities,
+                        const std::vector<Camera>& cameras)
+{
+    Fingerprint print;
+    print.Add(width);
+    print.Add(height);
+    print.Add(ResourceManager::Instance().GetChangeCount());
+    print.Add(cameras.size());
+    for (std::size_t i = 0; i < cameras.size() && i < cameraEntities.size(); ++i)
+    {
+        const Entity entity = cameraEntities[i];
+        const Camera& camera = cameras[i];
+        print.Add(entity.index);
+        print.Add(entity.generation);
+        // Tags (the editor's camera, say) decide which systems draw in its pass.
+        print.Add(entityManager->GetArchetypeIndex(entity.index));
+        print.Add(camera.Type);
+        print.Add(camera.Active);
+        print.Add(camera.Clear);
+        print.Add(camera.Priority);
+        print.Add(camera.Color);
+        print.Add(camera.ZNear);
+        print.Add(camera.ZFar);
+        print.Add(camera.FOV);
+        print.Add(camera.Width);
+        print.Add(camera.Height);
+        print.Add(camera.Viewport);
+        print.Add(camera.View);
+        print.Add(camera.Projection);
+        print.Add(camera.ScreenView);
+    }
+    bool known = true;
+    for (DrawableComponentSystem* drawable : drawables)
+        known = drawable->FingerprintFrame(print) && known;
+    if (const ImGuiSystem* imgui = GetSystem<ImGuiSystem>(); imgui && imgui->MayDrawSomething())
+        known = false;
+
+    const std::uint64_t exposeCount = platform::GetExposeCount(glContext->GetHandle());
+    const bool exposed = exposeCount != lastExposeCount;
+    lastExposeCount = exposeCount;
+    // A change shows in this pass and the next: some systems draw from what
+    // the previous pass saw (a press begins in one pass and is held in the next).
+    passesUnchanged = hasPrint && print.Value() == lastPrint ? passesUnchanged + 1 : 0;
+    lastPrint = print.Value();
+    hasPrint = true;
+
+    const bool skip = known && !exposed && passesUnchanged >= 2 && passesSkipped < kMaxSkippedFrames;
+    passesSkipped = skip ? passesSkipped + 1 : 0;
+    return !skip;
+}
+
 void World::Draw()
 {
     if (torndown || !glContext || !glContext->IsCreated())
@@ -64,27 +127,16 @@ void World::Draw()
     std::int32_t width = 0;
     std::int32_t height = 0;
     glContext->FollowDrawableSize(width, height);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
 
     EntityQuery cameraQuery{MakeComponentType<Camera>(), MakeComponentType<WorldTransform>(),
                             MakeComponentType<Disabled>(ComponentType::Excluded)};
     entityManager->RefreshQuery(cameraQuery);
     std::vector<Entity> cameraEntities = cameraQuery.GetEntities();
     std::vector<Camera> cameras = cameraQuery.GetComponents<Camera>();
-    if (cameraEntities.empty() || cameras.size() != cameraEntities.size())
-    {
-        --passDepth;
-        return;
-    }
+    const bool noCamera = cameraEntities.empty() || cameras.size() != cameraEntities.size();
 
     // Ascending priority; cameras of equal priority keep their query order.
-    for (bool swapped = true; swapped;)
+    for (bool swapped = true; swapped && !noCamera;)
     {
         swapped = false;
         for (std::size_t i = 0; i + 1 < cameras.size(); ++i)
@@ -96,6 +148,31 @@ void World::Draw()
                 swapped = true;
             }
         }
+    }
+
+    if (noCamera)
+        hasPrint = false;
+    const bool present = noCamera || !skipUnchanged || MustPresent(width, height, cameraEntities, cameras);
+    // An unchanged frame still runs every pass, drawing nothing: the picture
+    // on screen and in the back buffer stays the one presented last.
+    if (!present)
+        glEnable(GL_RASTERIZER_DISCARD);
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+    if (present)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_SCISSOR_TEST);
+
+    if (noCamera)
+    {
+        --passDepth;
+        return;
     }
 
     for (std::size_t i = 0; i < cameras.size() && !torndown; ++i)
@@ -111,7 +188,7 @@ void World::Draw()
         const GLsizei h = ToPixels(camera.Viewport.w, height);
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
-        if (camera.Clear)
+        if (camera.Clear && present)
         {
             glClearColor(camera.Color.x, camera.Color.y, camera.Color.z, 1.0f);
             glClearDepth(1.0);
@@ -133,6 +210,8 @@ void World::Draw()
     if (torndown)
     {
         // Nothing more of this frame is presented.
+        if (!present)
+            glDisable(GL_RASTERIZER_DISCARD);
         --passDepth;
         return;
     }
@@ -143,7 +222,15 @@ void World::Draw()
 
     if (ImGuiSystem* imgui = GetSystem<ImGuiSystem>())
         imgui->RenderFrame();
-    glContext->SwapBuffers();
+    if (present)
+    {
+        glContext->SwapBuffers();
+        ++presentedFrames;
+    }
+    else
+    {
+        glDisable(GL_RASTERIZER_DISCARD);
+    }
     --passDepth;
 }
 

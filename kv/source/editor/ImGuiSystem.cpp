@@ -120,6 +120,8 @@ void ImGuiSystem::RenderFrame()
     ImGui::NewFrame();
     DrawWindows();
     ImGui::Render();
+    const ImDrawData* drawData = ImGui::GetDrawData();
+    lastFrameHadVertices = drawData && drawData->TotalVtxCount > 0;
     if (rendererReady)
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     frameDrawn = true;

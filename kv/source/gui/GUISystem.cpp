@@ -92,6 +92,45 @@ void GUISystem::OnCreate(std::uint32_t /*capacity*/) {
     eventManager->Subscribe(this, &GUISystem::OnEntityClearEvent);
 }
 
+bool GUISystem::FingerprintFrame(Fingerprint& print) {
+    // A widget's picture follows the mouse (hover) and the press that began
+    // in this pass (the previous pass's buttons).
+    const MouseState mouse = ReadMouse();
+    print.Add(mouse.x);
+    print.Add(mouse.y);
+    print.Add(mouse.buttons);
+    print.Add(previousMouse.buttons);
+    print.Add(program ? program->GetId() : 0u);
+    EntityQuery& widgetQuery = queries[WidgetQuery];
+    entityManager->RefreshQuery(widgetQuery);
+    const std::vector<Entity>& ids = widgetQuery.GetEntities();
+    const std::vector<WorldTransform> transforms = widgetQuery.GetComponents<WorldTransform>();
+    const std::vector<LocalToWorld> matrices = widgetQuery.GetComponents<LocalToWorld>();
+    const std::vector<GuiWidget> widgets = widgetQuery.GetComponents<GuiWidget>();
+    print.Add(ids.size());
+    for (std::size_t i = 0; i < ids.size() && i < transforms.size() && i < matrices.size() && i < widgets.size();
+         ++i) {
+        const GuiWidget& widget = widgets[i];
+        print.Add(widget.enabled);
+        if (!widget.enabled)
+            continue;
+        print.Add(ids[i].index);
+        print.Add(ids[i].generation);
+        print.Add(transforms[i].position);
+        print.Add(transforms[i].scale);
+        print.Add(matrices[i].matrix);
+        print.AddText(widget.normal, GuiWidget::TextSize);
+        print.AddText(widget.active, GuiWidget::TextSize);
+        print.AddText(widget.hover, GuiWidget::TextSize);
+        print.Add(widget.alpha);
+        const bool checkBox = entityManager->HasComponent<GuiCheckBox>(ids[i]);
+        print.Add(checkBox);
+        if (checkBox)
+            print.Add(entityManager->GetComponent<GuiCheckBox>(ids[i]).checked);
+    }
+    return true;
+}
+
 void GUISystem::OnEntityClearEvent(EVENT::EntityClearEvent* /*event*/) {
     ++clears;
 }

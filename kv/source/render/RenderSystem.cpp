@@ -1,5 +1,6 @@
 #include "kv/render/RenderSystem.h"
 
+#include "kv/ecs/ComponentRegistry.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
@@ -14,6 +15,8 @@
 #include <GL/glew.h>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include <new>
 
 namespace KV {
 
@@ -54,10 +57,16 @@ void RenderSystem::OnUpdate() {
     EntityQuery& drawn = queries[DrawQuery];
     if (drawn.GetEntities().empty())
         return;
-    std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
-    for (Renderer& renderer : renderers)
-        renderer.Refresh();
-    drawn.SetComponents(renderers);
+    // Resolved in place: copying every Renderer (a kilobyte each) out and back
+    // each step cost more than the few refreshes a step needs.
+    const std::int32_t column = drawn.ColumnOf(ComponentRegistry::IndexOf<Renderer>());
+    if (column < 0)
+        return;
+    for (void* slot : drawn.componentArrays[static_cast<std::size_t>(column)]) {
+        Renderer& renderer = *std::launder(static_cast<Renderer*>(slot));
+        if (renderer.dirty)
+            renderer.Refresh();
+    }
 }
 
 void RenderSystem::OnRender() {
@@ -112,6 +121,56 @@ void RenderSystem::OnRender() {
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(static_cast<GLenum>(renderer.drawMode), 0, renderer.vertexCount);
     }
+}
+
+bool RenderSystem::FingerprintFrame(Fingerprint& print) {
+    EntityQuery& drawn = queries[DrawQuery];
+    entityManager->RefreshQuery(drawn);
+    const std::vector<Entity>& entities = drawn.GetEntities();
+    const std::vector<WorldTransform> transforms = drawn.GetComponents<WorldTransform>();
+    const std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
+    print.Add(entities.size());
+    for (std::size_t i = 0; i < entities.size() && i < transforms.size() && i < renderers.size(); ++i) {
+        const Renderer& renderer = renderers[i];
+        print.Add(renderer.enabled);
+        if (!renderer.enabled)
+            continue;
+        print.Add(entities[i].index);
+        print.Add(entities[i].generation);
+        print.Add(transforms[i].position);
+        print.Add(transforms[i].rotation);
+        print.Add(transforms[i].scale);
+        print.Add(renderer.program);
+        print.Add(renderer.vao);
+        print.Add(renderer.vertexCount);
+        print.Add(renderer.drawMode);
+        print.Add(renderer.textureId);
+        print.Add(renderer.alpha);
+        FingerprintUniforms(print, renderer.uniformSetId);
+    }
+    return true;
+}
+
+void RenderSystem::FingerprintUniforms(Fingerprint& print, std::uint64_t uniformSetId) {
+    const UniformSet* set = UniformSetRegistry::Instance().Find(uniformSetId);
+    if (!set) {
+        print.Add(0);
+        return;
+    }
+    // The set's order is the hash table's: entries are summed, not chained.
+    std::uint64_t sum = 0;
+    for (const auto& [name, value] : *set) {
+        Fingerprint entry;
+        entry.AddText(name);
+        if (value) {
+            entry.Add(value->type);
+            entry.Add(value->location);
+            entry.AddBytes(value->data, UniformValueSize(value->type));
+        }
+        sum += entry.Value();
+    }
+    print.Add(set->size());
+    print.Add(sum);
 }
 
 void RenderSystem::OnEntityClearEvent(EVENT::EntityClearEvent* /*event*/) {

@@ -32,7 +32,11 @@ Texture* ResourceManager::GetTexture(std::string fileName) {
 ShaderProgram* ResourceManager::GetShaderProgram(std::string vertexPath, std::string fragmentPath) {
     if (!GLEntryPointsLoaded())
         return nullptr;
-    return programs.GetOrLoad(vertexPath.c_str(), fragmentPath.c_str());
+    const std::size_t before = programs.Size();
+    ShaderProgram* program = programs.GetOrLoad(vertexPath.c_str(), fragmentPath.c_str());
+    if (programs.Size() != before)
+        ++changes;
+    return program;
 }
 
 const VertexBuffer* ResourceManager::GetMesh(std::string name) {
@@ -48,50 +52,63 @@ FontData* ResourceManager::GetFont(std::string fileName) {
 }
 
 void ResourceManager::CreateMesh(std::string name, const VertexLayout& layout, const std::vector<float>& vertices) {
+    ++changes;
     if (!GLEntryPointsLoaded())
         return;
     meshes.CreateMesh(std::move(name), layout, vertices);
 }
 
 void ResourceManager::DeleteMesh(std::string name) {
+    ++changes;
     meshes.DeleteMesh(std::move(name));
 }
 
 void ResourceManager::ClearMeshes() {
+    ++changes;
     meshes.Clear();
 }
 
 void ResourceManager::CreateSpriteQuad(std::string name, float halfWidth, float halfHeight) {
+    ++changes;
     if (!GLEntryPointsLoaded())
         return;
     meshes.CreateSpriteQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreatePlaneQuad(std::string name, float halfWidth, float halfHeight) {
+    ++changes;
     if (!GLEntryPointsLoaded())
         return;
     meshes.CreatePlaneQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreateColorQuad(std::string name, float halfWidth, float halfHeight) {
+    ++changes;
     if (!GLEntryPointsLoaded())
         return;
     meshes.CreateColorQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreateGrid(std::string name, float columns, float rows, float cellWidth, float cellHeight) {
+    ++changes;
     if (!GLEntryPointsLoaded())
         return;
     meshes.CreateGrid(std::move(name), columns, rows, cellWidth, cellHeight);
 }
 
 void ResourceManager::SetFontSource(std::unique_ptr<FontSource> source) {
+    ++changes;
     if (fonts)
         fonts->Clear();
     fonts = std::move(source);
 }
 
+std::uint64_t ResourceManager::GetChangeCount() const {
+    return changes + textures.GetChangeCount();
+}
+
 void ResourceManager::Shutdown() {
+    ++changes;
     textures.Clear();
     programs.Clear();
     meshes.Clear();

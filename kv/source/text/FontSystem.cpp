@@ -106,4 +106,25 @@ void FontSystem::OnRender() {
     glDepthMask(GL_FALSE);
 }
 
+bool FontSystem::FingerprintFrame(Fingerprint& print) {
+    print.Add(program ? program->GetId() : 0u);
+    EntityQuery& texts = queries[TextQuery];
+    entityManager->RefreshQuery(texts);
+    const std::vector<Entity>& ids = texts.GetEntities();
+    const std::vector<Font> fonts = texts.GetComponents<Font>();
+    const std::vector<WorldTransform> transforms = texts.GetComponents<WorldTransform>();
+    print.Add(ids.size());
+    for (std::size_t i = 0; i < ids.size() && i < fonts.size() && i < transforms.size(); ++i) {
+        print.Add(ids[i].index);
+        print.Add(ids[i].generation);
+        print.AddText(fonts[i].font, Font::TextSize);
+        print.AddText(fonts[i].text, Font::TextSize);
+        print.Add(fonts[i].color);
+        print.Add(transforms[i].position);
+        print.Add(transforms[i].rotation);
+        print.Add(transforms[i].scale);
+    }
+    return true;
+}
+
 } // namespace KV

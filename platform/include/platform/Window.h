@@ -55,6 +55,11 @@ bool IsWindow(WindowHandle window);
 void ShowWindow(WindowHandle window, bool visible);
 bool IsWindowVisible(WindowHandle window);
 
+// How many times the window system may have lost what the window showed (it was
+// exposed, shown, restored or resized) as the message pump has seen so far: a
+// change means the next frame must be drawn whatever it holds. 0 for a dead handle.
+std::uint64_t GetExposeCount(WindowHandle window);
+
 void SetWindowStyle(WindowHandle window, WindowStyle style);
 WindowStyle GetWindowStyle(WindowHandle window);
 

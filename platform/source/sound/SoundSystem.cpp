@@ -3,6 +3,10 @@
 #include "AudioDevice.h"
 #include "Mixer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +14,14 @@ namespace platform::sound
 {
     namespace
     {
+        // Hands the free memory of the C library's arenas back to the system.
+        void ReturnFreeMemory()
+        {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        }
+
         // A Silent output catches up at most this much after a stall; nobody
         // hears the difference.
         constexpr double MaxSilentCatchUp = 1.0;
@@ -64,6 +76,12 @@ namespace platform::sound
         return Sound(std::move(data));
     }
 
+    bool SoundSystem::QueueEmpty()
+    {
+        std::lock_guard lock(m_decodeMutex);
+        return m_decodeQueue.empty();
+    }
+
     void SoundSystem::DecodeQueued()
     {
         std::unique_lock lock(m_decodeMutex);
@@ -78,6 +96,10 @@ namespace platform::sound
                 continue;
             lock.unlock();
             next->Decode();
+            // The decoder's buffers are freed by now; the C library would keep
+            // their space in this thread's arena for the rest of the run.
+            if (QueueEmpty())
+                ReturnFreeMemory();
             lock.lock();
         }
     }

@@ -143,6 +143,81 @@ TEST_F(TextureCacheTest, AFailingNameIsReportedOnceAndStillRetried) {
     EXPECT_NE(cache.GetOrLoad("late.bmp"), nullptr);
 }
 
+// Decoding ahead of time changes nothing of what the cache gives and says: the
+// same texels, the same one line for a missing or broken file, the same retry.
+TEST_F(TextureCacheTest, PrefetchedNamesLoadAsTheyWouldWithoutIt) {
+    WriteFile("ahead.bmp", test::MakeBmp(2, 2, 10, 20, 30));
+    WriteFile("ahead.dds", RedDxt1(8, 1, 1));
+    WriteFile("garbage.png", {1, 2, 3, 4, 5});
+    TextureCache cache(folder.string());
+    cache.Prefetch({"ahead.bmp", "ahead.dds", "garbage.png", "missing.png", "ahead.bmp"});
+
+    Texture* bmp = cache.GetOrLoad("ahead.bmp");
+    ASSERT_NE(bmp, nullptr);
+    const auto texel = FirstTexel(*bmp);
+    EXPECT_EQ(texel[0], 30); // the file stores blue, green, red
+    EXPECT_EQ(texel[1], 20);
+    EXPECT_EQ(texel[2], 10);
+    Texture* dds = cache.GetOrLoad("ahead.dds");
+    ASSERT_NE(dds, nullptr);
+    EXPECT_EQ(FirstTexel(*dds)[0], 255);
+    EXPECT_EQ(cache.GetOrLoad("ahead.bmp"), bmp);
+
+    for (const char* name : {"garbage.png", "missing.png"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cache.GetOrLoad(name), nullptr) << name;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find(name), std::string::npos) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+    // A failed decode is not kept: the file, once there, loads.
+    testing::internal::CaptureStdout();
+    cache.Prefetch({"late.bmp"});
+    EXPECT_EQ(cache.GetOrLoad("late.bmp"), nullptr);
+    testing::internal::GetCapturedStdout();
+    WriteFile("late.bmp", test::MakeBmp(2, 2, 1, 2, 3));
+    EXPECT_NE(cache.GetOrLoad("late.bmp"), nullptr);
+    EXPECT_EQ(cache.Size(), 3u);
+}
+
+TEST_F(TextureCacheTest, ARemovedNameIsLoadedAgainFromItsFile) {
+    WriteFile("gone.bmp", test::MakeBmp(2, 2, 10, 20, 30));
+    TextureCache cache(folder.string());
+    ASSERT_NE(cache.GetOrLoad("gone.bmp"), nullptr);
+    const std::uint64_t changes = cache.GetChangeCount();
+    EXPECT_TRUE(cache.Remove("gone.bmp"));
+    EXPECT_FALSE(cache.Remove("gone.bmp"));
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_GT(cache.GetChangeCount(), changes) << "a frame drawn with the old texture must be drawn again";
+    WriteFile("gone.bmp", test::MakeBmp(2, 2, 1, 2, 3));
+    const Texture* again = cache.GetOrLoad("gone.bmp");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(FirstTexel(*again), (std::array<std::uint8_t, 4>{3, 2, 1, 255}));
+    // A decode asked for ahead is dropped with the name.
+    cache.Prefetch({"gone.bmp", "ahead.bmp"});
+    EXPECT_FALSE(cache.Remove("ahead.bmp"));
+    WriteFile("ahead.bmp", test::MakeBmp(2, 2, 7, 8, 9));
+    const Texture* ahead = cache.GetOrLoad("ahead.bmp");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(FirstTexel(*ahead), (std::array<std::uint8_t, 4>{9, 8, 7, 255}));
+}
+
+// Emptying the cache (or destroying it) while decodes run waits for them.
+TEST_F(TextureCacheTest, ClearingWhilePrefetchingIsSafe) {
+    for (int i = 0; i < 8; ++i)
+        WriteFile("p" + std::to_string(i) + ".bmp", test::MakeBmp(64, 64, 1, 2, 3));
+    TextureCache cache(folder.string());
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i)
+        names.push_back("p" + std::to_string(i) + ".bmp");
+    cache.Prefetch(names);
+    ASSERT_NE(cache.GetOrLoad("p0.bmp"), nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    ASSERT_NE(cache.GetOrLoad("p7.bmp"), nullptr);
+    cache.Prefetch(names);
+}
+
 TEST_F(TextureCacheTest, ResourceManagerResolvesBackslashNamesBesideTheExecutable) {
     std::filesystem::create_directories(folder / "nested");
     WriteFile("nested/in.bmp", test::MakeBmp(1, 1, 0, 255, 0));

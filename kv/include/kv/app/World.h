@@ -2,11 +2,18 @@
 // they are drawn into.
 #pragma once
 
+#include "kv/ecs/Entity.h"
 #include "kv/ecs/WorldCore.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace KV {
 
 class GLContext;
+namespace COMPONENT {
+struct Camera;
+}
 
 class World : public WorldCore {
 public:
@@ -19,8 +26,37 @@ public:
     // swap. With no camera nothing is presented.
     void Draw();
 
+    // With this on, Draw presents a frame only when it may look different from
+    // the one on screen. Every system still runs both draw passes (their input
+    // handling lives there), but with rasterisation off, and no buffers are
+    // swapped. A frame is presented when anything a drawable system, a camera,
+    // the ImGui host or the shared resources draw with has changed in this pass
+    // or the one before, when the window was exposed or resized, when a drawable
+    // system cannot describe what it draws, and at least every
+    // kMaxSkippedFrames passes. Off by default: a frame is then always drawn.
+    void SetSkipUnchangedFrames(bool skip);
+    bool GetSkipUnchangedFrames() const { return skipUnchanged; }
+    // Frames swapped to the window so far.
+    std::uint64_t GetPresentedFrameCount() const { return presentedFrames; }
+
+    static constexpr std::uint32_t kMaxSkippedFrames = 59;
+
     // The world constructed last and still alive, or null.
     static World* Current();
+
+private:
+    // Whether this pass must present, given the drawable size and the cameras
+    // in drawing order; keeps what the next pass compares with.
+    bool MustPresent(std::int32_t width, std::int32_t height, const std::vector<Entity>& cameraEntities,
+                     const std::vector<COMPONENT::Camera>& cameras);
+
+    bool skipUnchanged = false;
+    bool hasPrint = false;
+    std::uint64_t lastPrint = 0;
+    std::uint32_t passesUnchanged = 0;
+    std::uint32_t passesSkipped = 0;
+    std::uint64_t lastExposeCount = 0;
+    std::uint64_t presentedFrames = 0;
 };
 
 } // namespace KV

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kv/core/Fingerprint.h"
 #include "kv/core/ScriptBehaviourManager.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/EntityQuery.h"
@@ -73,6 +74,12 @@ public:
     // consulted: a disabled drawable system still draws.
     void Render();
     void PostRender();
+
+    // Adds to the print everything this system's next draw passes read, apart
+    // from the cameras (the world adds those), so that an unchanged print means
+    // an unchanged picture. False when the system cannot tell: the world then
+    // draws every frame.
+    virtual bool FingerprintFrame(Fingerprint& /*print*/) { return false; }
 };
 
 } // namespace KV

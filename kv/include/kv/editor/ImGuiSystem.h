@@ -113,6 +113,13 @@ public:
     static void WindowMessageHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
                                   std::int64_t lParam);
 
+    // True when the next frame may show something of ImGui's: a bar or window
+    // is registered, or the last frame drew anything.
+    bool MayDrawSomething() const
+    {
+        return context && (!menuBars.empty() || !windows.empty() || lastFrameHadVertices);
+    }
+
     ImGuiContext* GetContext() const { return context; }
     std::size_t WindowCount() const { return windows.size(); }
     std::size_t MenuBarCount() const { return menuBars.size(); }
@@ -140,6 +147,7 @@ private:
     std::string settingsPath = "imgui.ini";
     std::string savedSettings;
     bool frameDrawn = false;
+    bool lastFrameHadVertices = false;
 };
 
 } // namespace KV

@@ -41,6 +41,7 @@ public:
     void OnUpdate() override {}
     void OnRender() override {}
     void OnPostRender() override;
+    bool FingerprintFrame(Fingerprint& print) override;
 
     void OnEntityClearEvent(EVENT::EntityClearEvent* event);
 

@@ -22,6 +22,7 @@ public:
     void OnCreate(std::uint32_t capacity) override;
     void OnUpdate() override;
     void OnRender() override;
+    bool FingerprintFrame(Fingerprint& print) override;
 
     void OnEntityClearEvent(EVENT::EntityClearEvent* event);
     void OnEntityRemoveEvent(EVENT::EntityRemoveEvent* event);
@@ -32,6 +33,9 @@ public:
     static constexpr const char* BlankTexture = "Resources\\KV\\Blank.png";
 
 private:
+    // The values a Renderer's draw uploads, whatever order the set keeps them in.
+    static void FingerprintUniforms(Fingerprint& print, std::uint64_t uniformSetId);
+
     // Indices into the base's query list, in creation order.
     static constexpr std::size_t DrawQuery = 0;
     static constexpr std::size_t CameraQuery = 1;

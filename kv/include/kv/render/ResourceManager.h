@@ -65,6 +65,11 @@ public:
     void SetFontSource(std::unique_ptr<FontSource> source);
     FontSource* GetFontSource() { return fonts.get(); }
 
+    // Advances whenever a texture, program, mesh or font source is made or
+    // released through this manager: what a frame shows may then differ even
+    // where every handle drawn with is the same number.
+    std::uint64_t GetChangeCount() const;
+
     // Releases every texture, program, mesh and glyph texture, in that order,
     // while the GL context is still current.
     void Shutdown();
@@ -75,6 +80,7 @@ private:
     MeshRegistry meshes;
     ShaderProgramCache programs;
     TextureCache textures;
+    std::uint64_t changes = 0;
 };
 
 } // namespace KV

@@ -38,6 +38,11 @@ public:
             *stored = value;
     }
 
+    // The id's set where it has one, else null; creates nothing.
+    const UniformSet* Find(std::uint64_t id) const {
+        const auto set = sets.find(id);
+        return set == sets.end() ? nullptr : &set->second;
+    }
     bool Contains(std::uint64_t id) const { return sets.count(id) != 0; }
     std::size_t Size() const { return sets.size(); }
 

@@ -30,6 +30,7 @@ public:
     void OnCreate(std::uint32_t capacity) override;
     void OnUpdate() override {}
     void OnRender() override;
+    bool FingerprintFrame(Fingerprint& print) override;
 
 private:
     // Indices into the base's query list, in creation order.

@@ -75,6 +75,7 @@ namespace platform::sound
 
     private:
         void DecodeQueued();
+        bool QueueEmpty();
 
         std::shared_ptr<Mixer> m_mixer;
         std::unique_ptr<AudioDevice> m_device;
