@@ -420,7 +420,7 @@ class Program {
 public:
     // How long a button or key is held: a game that reads the state once a
     // step must see it down in at least one step, even when instrumented.
-    static constexpr auto kHold = 150ms;
+    static constexpr auto kHold = 100ms;
 
     explicit Program(const Display& display_) : display(display_)
     {
@@ -537,8 +537,8 @@ public:
     {
         if (!Xdo({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"}) || !Pause())
             return false;
-        for (int i = 1; i <= 3; ++i) {
-            const int x = fromX + (toX - fromX) * i / 3, y = fromY + (toY - fromY) * i / 3;
+        for (int i = 1; i <= 2; ++i) {
+            const int x = fromX + (toX - fromX) * i / 2, y = fromY + (toY - fromY) * i / 2;
             if (!Xdo({"mousemove", std::to_string(x), std::to_string(y)}) || !Pause())
                 return false;
         }
