@@ -12,7 +12,9 @@
 // a stage that fails says which it was and leaves the last frame as a picture
 // (whole_game_<stage>.png) in the build folder. The game seeds its generators
 // afresh on every start, so the player does not count on a fixed course: it
-// looks at what is on the screen before every move.
+// looks at what is on the screen before every move. To follow what it does,
+// set TESSARIL_PLAYER_FRAMES to a folder: every move's frame (its aim marked
+// green) and every eighth idle look are kept there, and each is printed.
 #include "ProgramDriver.h"
 
 #include "game/menus/OverworldSystem.h"
@@ -582,6 +584,10 @@ protected:
                 AwayPointer();
             } else if (playCards && PlayOnce(sight)) {
                 ++plays;
+            } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
+                std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
+                          << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << std::endl;
+                sight.frame.SavePng(std::string(folder) + "/idle" + std::to_string(idle) + ".png");
             }
             std::this_thread::sleep_for(150ms);
             return false;
@@ -594,6 +600,7 @@ protected:
 
     int turn = 0;
     int moves = 0;
+    int idle = 0;
     Clock::time_point started;
     std::optional<Display> display;
     std::optional<Program> program;
