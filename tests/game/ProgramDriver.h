@@ -531,18 +531,19 @@ public:
         const auto [x, y] = ScreenOf(at);
         return HeldClickAt(x, y);
     }
-    // Presses at one screen pixel, moves to another in a few steps holding the
-    // button, and lets go there.
-    bool DragAt(int fromX, int fromY, int toX, int toY) const
+    // Presses a button (1 left, 2 middle) at one screen pixel, moves to
+    // another in steps holding it, and lets go there.
+    bool DragAt(int fromX, int fromY, int toX, int toY, int button = 1, int steps = 1) const
     {
-        if (!Xdo({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"}) || !Pause())
+        const std::string which = std::to_string(button);
+        if (!Xdo({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", which}) || !Pause())
             return false;
-        for (int i = 1; i <= 2; ++i) {
-            const int x = fromX + (toX - fromX) * i / 2, y = fromY + (toY - fromY) * i / 2;
+        for (int i = 1; i <= steps; ++i) {
+            const int x = fromX + (toX - fromX) * i / steps, y = fromY + (toY - fromY) * i / steps;
             if (!Xdo({"mousemove", std::to_string(x), std::to_string(y)}) || !Pause())
                 return false;
         }
-        return Xdo({"mouseup", "1"}) && Pause();
+        return Xdo({"mouseup", which}) && Pause();
     }
     bool MovePointerTo(int x, int y) const { return Xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
     // A key (an X keysym name such as "KP_2" or "Escape") held for kHold.

@@ -469,6 +469,17 @@ protected:
         return best;
     }
 
+    // Whether a card aimed at an enemy can be paid for.
+    static bool CanStrike(const Sight& sight)
+    {
+        for (const auto& card : sight.hand) {
+            const CardFace& face = kCards[static_cast<std::size_t>(card.first)];
+            if (face.aim == Aim::Enemy && face.cost <= sight.energy)
+                return true;
+        }
+        return false;
+    }
+
     // One move of the scripted player; true when a card was dragged.
     bool PlayOnce(const Sight& sight)
     {
@@ -584,6 +595,16 @@ protected:
                 AwayPointer();
             } else if (playCards && PlayOnce(sight)) {
                 ++plays;
+            } else if (playCards && sight.enemies.empty() && CanStrike(sight)) {
+                // The enemies gather beyond the right edge while the camera
+                // keeps the player's units in view: the middle button drags
+                // the view right a moment (the camera comes back by itself).
+                const int y = program->Top() + program->Height() / 3;
+                program->DragAt(program->Left() + program->Width() / 4, y, program->Left() + program->Width() * 3 / 4, y,
+                                2, 3);
+                AwayPointer();
+                if (PlayOnce(Look()))
+                    ++plays;
             } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
                 std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
                           << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << std::endl;
