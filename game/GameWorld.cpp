@@ -22,6 +22,7 @@
 #include "game/level/SpawnerSystem.h"
 #include "game/level/TerrainSystem.h"
 #include "game/level/TutorialStateSystem.h"
+#include "game/level/TutorialSystem.h"
 #include "game/level/WaveSystem.h"
 #include "game/level/ShadowTerrainSystem.h"
 #include "game/menus/CursorSystem.h"
@@ -115,6 +116,7 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<Engine::CardManager::CardManager>();
     world.AddSystem<Editor::Card::CharacterController>();
     world.GetSystem<Engine::CardManager::CardManager>()->LoadCards();
+    world.AddSystem<TutorialSystem>();
 }
 
 void GameWorld::Init()

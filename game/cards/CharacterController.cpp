@@ -843,69 +843,46 @@ void CharacterController::UpdateStack()
     }
 }
 
+template <class Component, class Reset>
+void CharacterController::ExpireBuff(const std::vector<Entity>& targets, Reset reset,
+                                     std::initializer_list<const char*> icons)
+{
+    for (const Entity unit : targets) {
+        if (!IsAliveWithStats(unit) || !entityManager->HasComponent<Component>(unit))
+            continue;
+        Component values = entityManager->GetComponent<Component>(unit);
+        reset(values);
+        for (const char* icon : icons)
+            eventManager->Publish(EventManager::New<RemoveFeedBack>(unit, icon));
+        FollowEffect(unit, kBuffEffect, kBuffOffset, kBuffScale);
+        entityManager->SetComponent(unit, values);
+    }
+}
+
 void CharacterController::ExpireCard(Card card)
 {
     switch (card.effect.effectBit) {
     case EFFECT_ATTACK_UP:
-        ExpireAttackUp(card.targets);
+        ExpireBuff<Stats>(card.targets, [](Stats& stats) { stats.PhyAtt = stats.BasePhyAtt; });
         break;
     case EFFECT_DEFENSE_UP:
-        ExpireDefenseUp(card.targets);
+        ExpireBuff<Stats>(card.targets, [](Stats& stats) { stats.Defence = stats.BaseDefence; });
         break;
     case EFFECT_SPEED_UP:
-        for (const Entity unit : card.targets) {
-            if (!IsAliveWithStats(unit) || !entityManager->HasComponent<Movement>(unit))
-                continue;
-            Movement movement = entityManager->GetComponent<Movement>(unit);
-            movement.Speed = movement.Base_speed;
-            FollowEffect(unit, kBuffEffect, kBuffOffset, kBuffScale);
-            entityManager->SetComponent(unit, movement);
-        }
+        ExpireBuff<Movement>(card.targets, [](Movement& movement) { movement.Speed = movement.Base_speed; });
         break;
     case EFFECT_RALLY:
-        ExpireRally(card.targets);
+        // Its icons are not taken down with the other buffs' in UpdateStack.
+        ExpireBuff<Stats>(
+            card.targets,
+            [](Stats& stats) {
+                stats.PhyAtt = stats.BasePhyAtt;
+                stats.Defence = stats.BaseDefence;
+            },
+            {kDefenceIcon, kAttackIcon});
         break;
     default:
         break;
-    }
-}
-
-void CharacterController::ExpireAttackUp(const std::vector<Entity>& targets)
-{
-    for (const Entity unit : targets) {
-        if (!IsAliveWithStats(unit))
-            continue;
-        Stats stats = entityManager->GetComponent<Stats>(unit);
-        stats.PhyAtt = stats.BasePhyAtt;
-        FollowEffect(unit, kBuffEffect, kBuffOffset, kBuffScale);
-        entityManager->SetComponent(unit, stats);
-    }
-}
-
-void CharacterController::ExpireDefenseUp(const std::vector<Entity>& targets)
-{
-    for (const Entity unit : targets) {
-        if (!IsAliveWithStats(unit))
-            continue;
-        Stats stats = entityManager->GetComponent<Stats>(unit);
-        stats.Defence = stats.BaseDefence;
-        FollowEffect(unit, kBuffEffect, kBuffOffset, kBuffScale);
-        entityManager->SetComponent(unit, stats);
-    }
-}
-
-void CharacterController::ExpireRally(const std::vector<Entity>& targets)
-{
-    for (const Entity unit : targets) {
-        if (!IsAliveWithStats(unit))
-            continue;
-        Stats stats = entityManager->GetComponent<Stats>(unit);
-        stats.PhyAtt = stats.BasePhyAtt;
-        stats.Defence = stats.BaseDefence;
-        eventManager->Publish(EventManager::New<RemoveFeedBack>(unit, kDefenceIcon));
-        eventManager->Publish(EventManager::New<RemoveFeedBack>(unit, kAttackIcon));
-        FollowEffect(unit, kBuffEffect, kBuffOffset, kBuffScale);
-        entityManager->SetComponent(unit, stats);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "kv/render/CurveSpriteLine.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace EVENT {
@@ -141,9 +142,6 @@ public:
     // Cards whose time is up leave play: undone, then discarded.
     void UpdateStack();
     void ExpireCard(Card card);
-    void ExpireAttackUp(const std::vector<KV::Entity>& targets);
-    void ExpireDefenseUp(const std::vector<KV::Entity>& targets);
-    void ExpireRally(const std::vector<KV::Entity>& targets);
 
     // --- the target arrow
     // Rebuilds the arrow from the selected card to the pointer.
@@ -174,6 +172,10 @@ private:
     void Commit(Card& card);
     // The effect sprite that follows a unit for a second.
     void FollowEffect(KV::Entity unit, std::uint8_t effectId, const KV::KMFLOAT3& offset, const KV::KMFLOAT3& scale);
+    // Undoes a buff on its living targets that still carry the buffed component:
+    // `reset` puts the base values back, `icons` are the feedback icons it takes down.
+    template <class Component, class Reset>
+    void ExpireBuff(const std::vector<KV::Entity>& targets, Reset reset, std::initializer_list<const char*> icons = {});
     void PlaySound(const char* name);
     // Plays the refusal sound at once, without an event.
     void PlayRefusal();

@@ -1,5 +1,6 @@
 #include "game/level/TutorialEndState.h"
 
+#include "game/cards/CardDockSystem.h"
 #include "game/cards/CardKind.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CharacterController.h"
@@ -29,7 +30,8 @@ void TutorialEndState::OnEnter()
     controller->deck.Shuffle();
     controller->RefillHand();
     controller->DealHandEntities();
-    // The card dock lines the dealt cards up as their CardCreate events arrive.
+    if (auto* dock = world->GetSystem<CardDockSystem>())
+        dock->LayOutSlots();
 }
 
 std::unique_ptr<TutorialEndState> CreateTutorialEndState(KV::WorldCore* world)

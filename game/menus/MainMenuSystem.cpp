@@ -1,23 +1,17 @@
 #include "game/menus/MainMenuSystem.h"
 
 #include "game/events/ChangeScene.h"
-#include "game/menus/CursorSystem.h"
+#include "game/menus/LoadingScreen.h"
 #include "game/menus/QuitConfirmation.h"
 #include "game/menus/QuitConfirmationMenuSystem.h"
 
-#include "kv/app/World.h"
 #include "kv/audio/AudioSystem.h"
-#include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/WorldCore.h"
 #include "kv/gui/GuiWidget.h"
-#include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ResourceManager.h"
-#include "kv/transform/LocalToWorld.h"
-#include "kv/transform/Transform.h"
-#include "kv/transform/WorldTransform.h"
 
 #include "platform/Files.h"
 
@@ -57,12 +51,6 @@ std::string TextureName(const std::string& nativePath, const std::string& progra
         name.erase(0, programFolder.size() + 1);
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
-}
-
-Renderer LoadingSprite(const char* texture)
-{
-    return Renderer(texture, 1.0f, "Resources\\Shaders\\PositionTexColorVertexShader.vs",
-                    "Resources\\Shaders\\TexColorFragmentShader.fs", "Sprite", 4, true);
 }
 
 } // namespace
@@ -115,43 +103,11 @@ void MainMenuSystem::OpenQuitDialog()
 
 void MainMenuSystem::ShowLoadingAndPreload()
 {
-    world->Clear();
-
-    const Entity camera = entityManager->CreateEntity(
-        Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(), LocalToWorld(),
-        Camera({1.0f, 0.0f, 0.0f}, Camera::Orthographic, false, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f, 1.0f, 90.0f,
-               1920.0f, 1080.0f));
-    const Entity background = entityManager->CreateEntity(
-        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1920.0f, 1080.0f, 0.01f}), WorldTransform(),
-        LocalToWorld(), LoadingSprite(kLoadingBackground));
-    const Entity picture = entityManager->CreateEntity(
-        Transform({700.0f, -450.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {563.0f, 109.0f, 0.01f}), WorldTransform(),
-        LocalToWorld(), LoadingSprite(kLoadingPicture));
-
-    // One presented frame of the loading screen, without the cursor: while it
-    // is off its update makes no cursor entity in the emptied world.
-    CursorSystem* cursor = world->GetSystem<CursorSystem>();
-    if (cursor)
-        cursor->Disable();
-    // The loading picture is placed by an update step (its transforms are composed
-    // there); the pass that delivered this request may have counted no whole step.
-    if (GetStepCount() > 0)
-        world->Update();
-    else
-        world->UpdateStep();
-    if (auto* drawn = dynamic_cast<World*>(world))
-        drawn->Draw();
-    if (cursor)
-        cursor->Enable();
-
-    SetTimeScale(1.0);
-    const std::string programFolder = platform::ExecutableFolder();
-    PreloadTextureFolder((programFolder.empty() ? std::string() : programFolder + "/") +
-                         platform::NativePath(kTextureFolder));
-
-    entityManager->RemoveEntity(background);
-    entityManager->RemoveEntity(picture);
-    entityManager->RemoveEntity(camera);
+    LoadingScreen::ShowWhile(*world, [this] {
+        const std::string programFolder = platform::ExecutableFolder();
+        PreloadTextureFolder((programFolder.empty() ? std::string() : programFolder + "/") +
+                             platform::NativePath(kTextureFolder));
+    });
 }
 
 std::size_t MainMenuSystem::PreloadTextureFolder(const std::string& folder)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/menus/LoadingScreen.h"
+
 #include "kv/ecs/ComponentSystem.h"
 #include "kv/gui/ButtonEvents.h"
 
@@ -15,8 +17,8 @@ public:
     static constexpr const char* kOptionScene = "Resources\\Scenes\\OptionScene.scene";
     static constexpr const char* kHowToPlayScene = "Resources\\Scenes\\HowToPlayScreen.scene";
     static constexpr const char* kCreditScene = "Resources\\Scenes\\CreditScreen.scene";
-    static constexpr const char* kLoadingBackground = "Resources\\Textures\\Background\\MainMenuBackground.png";
-    static constexpr const char* kLoadingPicture = "Resources\\UI\\Loading.png";
+    static constexpr const char* kLoadingBackground = LoadingScreen::kBackground;
+    static constexpr const char* kLoadingPicture = LoadingScreen::kPicture;
     // Below the program's folder; every picture under it is preloaded.
     static constexpr const char* kTextureFolder = "Resources\\Textures\\";
 

@@ -3,7 +3,7 @@
 // fire ball, a spear rain and an arrow reaching the unit through the board
 // and the physics, a floating "Miss", and a pause.
 #include "kv/board/BoardScenes.h"
-#include "kv/render/GLTestContext.h"
+#include "kv/render/WorldTest.h"
 
 #include "game/GameWorld.h"
 #include "game/cards/EnergySystem.h"
@@ -83,7 +83,7 @@ struct Log {
     }
 };
 
-class CombatLevel : public test::GLTest {
+class CombatLevel : public test::WorldTest {
 protected:
     static void SetUpTestSuite() {
         GLTest::SetUpTestSuite();
@@ -91,11 +91,7 @@ protected:
     }
 
     void SetUp() override {
-        GLTest::SetUp();
-        SetTimeScale(1.0);
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
-        events = world->GetSystem<EventManager>();
+        WorldTest::SetUp();
         // The engine systems, then the game's, in the game's order.
         world->AddSystem<TransformSystem>();
         world->AddSystem<CameraSystem>();
@@ -125,12 +121,6 @@ protected:
                    static_cast<float>(context->GetClientWidth()), static_cast<float>(context->GetClientHeight())));
         events->Publish(EventManager::New<::EVENT::ChangeScene>("Resources\\Scenes\\Level1.scene", true, false));
         events->Publish(EventManager::New<::EVENT::GameScene>("Resources\\Scenes\\Level1.scene"));
-    }
-
-    void TearDown() override {
-        world.reset();
-        SetTimeScale(1.0);
-        GLTest::TearDown();
     }
 
     void Step(int n = 1) {
@@ -182,9 +172,6 @@ protected:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
-    EventManager* events = nullptr;
     BoardSystem* board = nullptr;
     EnergySystem* energy = nullptr;
     Entity camera;

@@ -28,6 +28,7 @@
 #include "game/menus/MainMenuSystem.h"
 #include "game/menus/OptionMenuSystem.h"
 #include "game/level/TutorialStateSystem.h"
+#include "game/level/TutorialSystem.h"
 #include "game/menus/OverworldSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionSystem.h"
@@ -358,6 +359,7 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
         &typeid(TutorialStateSystem),
         &typeid(Engine::CardManager::CardManager),
         &typeid(Editor::Card::CharacterController),
+        &typeid(TutorialSystem),
     };
     std::vector<const std::type_info*> found;
     for (const std::type_info* type : game.Registered())

@@ -85,6 +85,7 @@ struct Level {
     std::int32_t cutsceneLevel; // the script of the level's cutscenes
     std::vector<PlayerUnit> players;
     std::vector<Spawner> spawners;
+    bool cameraFollows = true; // the player's units carry the camera's follow tag
 };
 
 // The player's units: the warrior holds the line, the ranger shoots from
@@ -242,9 +243,14 @@ bool WriteScene(const std::string& folder, const Level& level)
 
     for (const PlayerUnit& unit : level.players) {
         const UnitRecord r = MakePlayerUnit(unit);
-        store.CreateEntity(r.transform, WorldTransform(), LocalToWorld(), r.renderer, r.animation,
-                           KV::TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai, r.stats,
-                           r.movement, r.actions, FollowComponent());
+        if (level.cameraFollows)
+            store.CreateEntity(r.transform, WorldTransform(), LocalToWorld(), r.renderer, r.animation,
+                               KV::TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai,
+                               r.stats, r.movement, r.actions, FollowComponent());
+        else
+            store.CreateEntity(r.transform, WorldTransform(), LocalToWorld(), r.renderer, r.animation,
+                               KV::TAG::PhyNonStaticObj(), r.physics, Metrics(), r.box, r.character, r.grid, r.ai,
+                               r.stats, r.movement, r.actions);
     }
 
     const std::string path = folder + "/Scenes/" + level.file;
@@ -349,27 +355,33 @@ int main(int argc, char** argv)
                         {25, 4, kWarrior, 3, 0.0f},
                         {26, 5, kCavalry, 3, 1.0f},
                         {28, 4, kBoss, 3, 2.0f}}};
-    // The ranger joins when the tutorial wakes it.
+    // The ranger joins when the tutorial wakes it; the waves after the first
+    // are light, as the player only holds one card at a time until the last
+    // page. The tutorial's pages sit at
+    // the origin and its first enemy has to be dragged onto: the camera does
+    // not follow the units but rests on the origin, the units stand near it,
+    // and the first enemy comes in within the view.
     const Level tutorial2{"Tutorial2.scene",
                           0,
-                          {warrior, {kCrossbowMan, 7, 2, false}},
-                          {{25, 4, kWarrior, 1, 0.0f},
+                          {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, false}},
+                          {{19, 4, kWarrior, 1, 0.0f},
                            {25, 5, kWarrior, 2, 0.0f},
-                           {25, 3, kWarrior, 2, 1.0f},
                            {27, 4, kCrossbowMan, 2, 2.0f},
                            {24, 6, kWarrior, 3, 0.0f},
-                           {24, 2, kWarrior, 3, 1.0f},
-                           {26, 4, kCavalry, 3, 2.0f}}};
+                           {26, 4, kCavalry, 3, 2.0f}},
+                          false};
 
     // The state-machine tutorial: Tutorial2's board with every unit awake and a
     // few spawners. Nothing in the game requests it.
+    // Its pages sit at the origin as well: the same resting camera.
     const Level tutorial{"Tutorial.scene",
                          -1, // no cutscenes
-                         {warrior, ranger},
-                         {{25, 4, kWarrior, 1, 0.0f},
+                         {{kWarrior, 12, 4, true}, {kCrossbowMan, 11, 2, true}},
+                         {{19, 4, kWarrior, 1, 0.0f},
                           {25, 5, kWarrior, 2, 0.0f},
                           {27, 4, kCrossbowMan, 2, 1.0f},
-                          {24, 3, kWarrior, 3, 0.0f}}};
+                          {24, 3, kWarrior, 3, 0.0f}},
+                         false};
 
     for (const Level& level : {level1, level2, tutorial2, tutorial})
         if (!WriteScene(folder, level)) {

@@ -274,6 +274,26 @@ bool StepToward(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, Comma
                     action, textureAction, AnimationState::Moving);
 }
 
+void GiveUpMove(std::uint64_t unit, UnitArrays* arrays, std::uint8_t action)
+{
+    CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
+    EndAction(unit, arrays, action);
+}
+
+bool StartOnPick(std::uint64_t unit, UnitArrays* arrays, const std::vector<std::uint64_t>& among,
+                 std::uint8_t filterAction, std::uint8_t action, std::uint8_t animation)
+{
+    const std::int64_t target = PriorityOrFilter(unit, arrays, among, filterAction);
+    if (target < 0)
+        return false;
+    Face(unit, arrays, static_cast<std::uint64_t>(target));
+    ShowAction(unit, arrays, action, animation);
+    const COMPONENT::Movement& movement = (*arrays->movement)[unit];
+    StartAction(unit, arrays, action, movement.Speed * movement.AttackSpeed,
+                arrays->EntityOf(static_cast<std::size_t>(target)));
+    return true;
+}
+
 std::uint32_t CurrentFrame(const UnitArrays* arrays, std::uint64_t unit)
 {
     return arrays->animation ? (*arrays->animation)[unit].currentFrame : 0;

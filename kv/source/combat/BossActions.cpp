@@ -1,6 +1,8 @@
 // The boss: walks and attacks, and between long cooldowns stabs three times,
 // raises spikes around itself and rains spears on every player unit. Battle
 // Start holds its introduction pose until the intro releases it.
+#include "ActionPrelude.h"
+
 #include "kv/board/ActionPresets.h"
 #include "kv/board/CreateTerrain.h"
 #include "kv/board/EffectsFollowEvent.h"
@@ -14,17 +16,10 @@
 #include "kv/ecs/EventManager.h"
 #include "kv/sprite/AssetTables.h"
 
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
-
 namespace KV {
 
 namespace {
 
-constexpr std::uint8_t kMoveToTarget = ToByte(ActionType::MoveToTarget);
-constexpr std::uint8_t kAttack = ToByte(ActionType::Attack);
 constexpr std::uint8_t kTripleStab = ToByte(ActionType::TripleStab);
 constexpr std::uint8_t kFloorSpike = ToByte(ActionType::FloorSpike);
 constexpr std::uint8_t kRainOfSpears = ToByte(ActionType::RainOfSpears);
@@ -34,19 +29,11 @@ constexpr std::uint32_t kStabFrames[] = {11, 15, 19};
 // One counter for every boss; each Triple Stab start zeroes it.
 std::uint32_t g_stab = 0;
 
+// Both melee actions pick among the adjacent opponents by Attack's filter.
 bool StartOnAdjacent(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, std::uint8_t action,
                      std::uint8_t animation)
 {
-    const std::vector<std::uint64_t> adjacent = AdjacentOpponents(unit, arrays, board);
-    const std::int64_t target = PriorityOrFilter(unit, arrays, adjacent, kAttack);
-    if (target < 0)
-        return false;
-    Face(unit, arrays, static_cast<std::uint64_t>(target));
-    ShowAction(unit, arrays, action, animation);
-    const COMPONENT::Movement& movement = (*arrays->movement)[unit];
-    StartAction(unit, arrays, action, movement.Speed * movement.AttackSpeed,
-                arrays->EntityOf(static_cast<std::size_t>(target)));
-    return true;
+    return StartOnPick(unit, arrays, AdjacentOpponents(unit, arrays, board), kAttack, action, animation);
 }
 
 void Grunt(std::uint64_t unit, const UnitArrays* arrays, EventManager& events)
@@ -72,21 +59,6 @@ float Roll(std::uint64_t unit, const UnitArrays* arrays, std::uint64_t target)
 }
 
 } // namespace
-
-void BossMoveToTargetStart(KV_ACTION_ARGS)
-{
-    const std::int64_t target = PriorityOrFilter(unit, arrays, GetOpponents(unit, arrays), kMoveToTarget);
-    if (target < 0)
-        return;
-    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget)) {
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveToTarget);
-    }
-}
-
-void BossMoveToTargetUpdate(KV_ACTION_ARGS) {}
-
-void BossMoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
 
 void BossAttackStart(KV_ACTION_ARGS) { StartOnAdjacent(unit, arrays, board, kAttack, AnimationState::Attacking); }
 

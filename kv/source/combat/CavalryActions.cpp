@@ -1,6 +1,8 @@
 // The cavalry: charges at half the walking time per tile, strikes, backs off
 // toward its farthest ally and comes back; its ends set the cooldowns that make
 // this rhythm, and the last rider of its side only walks and attacks.
+#include "ActionPrelude.h"
+
 #include "kv/board/EffectsFollowEvent.h"
 #include "kv/combat/ActionCallbacks.h"
 #include "kv/combat/ActionListOps.h"
@@ -13,17 +15,10 @@
 
 #include <cstdlib>
 
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
-
 namespace KV {
 
 namespace {
 
-constexpr std::uint8_t kMoveToTarget = ToByte(ActionType::MoveToTarget);
-constexpr std::uint8_t kAttack = ToByte(ActionType::Attack);
 constexpr std::uint8_t kMoveAway = ToByte(ActionType::MoveAway);
 constexpr std::uint8_t kCharge = ToByte(ActionType::Charge);
 constexpr std::uint8_t kChargeAttack = ToByte(ActionType::ChargeAttack);
@@ -42,15 +37,7 @@ void Deactivate(COMPONENT::ActionList& list, std::uint8_t action)
 void StartStrike(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, std::uint8_t action,
                  std::uint8_t animation)
 {
-    const std::vector<std::uint64_t> adjacent = AdjacentOpponents(unit, arrays, board);
-    const std::int64_t target = PriorityOrFilter(unit, arrays, adjacent, action);
-    if (target < 0)
-        return;
-    Face(unit, arrays, static_cast<std::uint64_t>(target));
-    ShowAction(unit, arrays, action, animation);
-    const COMPONENT::Movement& movement = (*arrays->movement)[unit];
-    StartAction(unit, arrays, action, movement.Speed * movement.AttackSpeed,
-                arrays->EntityOf(static_cast<std::size_t>(target)));
+    StartOnPick(unit, arrays, AdjacentOpponents(unit, arrays, board), action, action, animation);
 }
 
 void Strike(std::uint64_t unit, UnitArrays* arrays, EventManager& events, float factor, bool sounds)
@@ -92,21 +79,6 @@ std::size_t LivingOfOwnSide(std::uint64_t unit, const UnitArrays* arrays)
 }
 
 } // namespace
-
-void CavalryMoveToTargetStart(KV_ACTION_ARGS)
-{
-    const std::int64_t target = PriorityOrFilter(unit, arrays, GetOpponents(unit, arrays), kMoveToTarget);
-    if (target < 0)
-        return;
-    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget)) {
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveToTarget);
-    }
-}
-
-void CavalryMoveToTargetUpdate(KV_ACTION_ARGS) {}
-
-void CavalryMoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
 
 void CavalryAttackStart(KV_ACTION_ARGS) { StartStrike(unit, arrays, board, kAttack, AnimationState::Attacking); }
 
@@ -218,8 +190,7 @@ void CavalryMoveAwayStart(KV_ACTION_ARGS)
                                                    AnimationState::Moving, true, anchorEntity);
     if (!moved) {
         const Entity kept = ai.Target;
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveAway);
+        GiveUpMove(unit, arrays, kMoveAway);
         ai.Target = kept;
     }
 }

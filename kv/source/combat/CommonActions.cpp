@@ -1,13 +1,11 @@
-// Idle, Death and Stun: the actions every unit class has, with the death
-// numbers of each class.
+// Idle, Death, Stun and the walk to a target: the actions every unit class
+// has, with the death numbers of each class.
+#include "ActionPrelude.h"
+
 #include "kv/combat/ActionCallbacks.h"
 #include "kv/combat/ActionListOps.h"
 #include "kv/combat/ActionSteps.h"
-
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
+#include "kv/combat/UnitQueries.h"
 
 namespace KV {
 
@@ -18,6 +16,17 @@ constexpr DeathLook kCrossbowManDeath{1.5f, 14, 200.0f, "MaleDeath-converted"};
 constexpr DeathLook kHealerDeath{4.0f, 37, 200.0f, "MaleDeath-converted"};
 constexpr DeathLook kCavalryDeath{1.5f, 25, 220.0f, "CalvalryDeath"};
 constexpr DeathLook kBossDeath{1.5f, 25, 200.0f, "DraskDead"};
+
+// One step toward the opponent PriorityOrFilter picks; without one nothing
+// happens and the unit decides anew next turn.
+void MoveToOpponentStart(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, CommandBuffer& commands)
+{
+    const std::int64_t target = PriorityOrFilter(unit, arrays, GetOpponents(unit, arrays), kMoveToTarget);
+    if (target < 0)
+        return;
+    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget))
+        GiveUpMove(unit, arrays, kMoveToTarget);
+}
 
 } // namespace
 
@@ -34,6 +43,20 @@ KV_IDLE_AND_DEATH(CrossbowMan, kCrossbowManDeath, false)
 KV_IDLE_AND_DEATH(Healer, kHealerDeath, false)
 KV_IDLE_AND_DEATH(Cavalry, kCavalryDeath, false)
 KV_IDLE_AND_DEATH(Boss, kBossDeath, true)
+
+// The crossbow man and the healer choose where to walk in their own starts.
+#define KV_MOVE_TO_TARGET_UPDATE_AND_END(Class)                                                                  \
+    void Class##MoveToTargetUpdate(KV_ACTION_ARGS) {}                                                           \
+    void Class##MoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
+#define KV_MOVE_TO_OPPONENT(Class)                                                                              \
+    void Class##MoveToTargetStart(KV_ACTION_ARGS) { MoveToOpponentStart(unit, arrays, board, commands); }       \
+    KV_MOVE_TO_TARGET_UPDATE_AND_END(Class)
+
+KV_MOVE_TO_OPPONENT(Warrior)
+KV_MOVE_TO_TARGET_UPDATE_AND_END(CrossbowMan)
+KV_MOVE_TO_TARGET_UPDATE_AND_END(Healer)
+KV_MOVE_TO_OPPONENT(Cavalry)
+KV_MOVE_TO_OPPONENT(Boss)
 
 // The stun length rides in the first Stun entry's timer; the entry is removed
 // when the stun ends and the rest of the list comes off cooldown.

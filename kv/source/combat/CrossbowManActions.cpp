@@ -1,5 +1,7 @@
 // The crossbow man (the player's ranger): walks to a firing tile in its
 // target's row and shoots arrows from there; Snipe is its card shot.
+#include "ActionPrelude.h"
+
 #include "kv/board/ActionPresets.h"
 #include "kv/combat/ActionCallbacks.h"
 #include "kv/combat/ActionListOps.h"
@@ -12,17 +14,10 @@
 
 #include <cstdlib>
 
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
-
 namespace KV {
 
 namespace {
 
-constexpr std::uint8_t kMoveToTarget = ToByte(ActionType::MoveToTarget);
-constexpr std::uint8_t kAttack = ToByte(ActionType::Attack);
 constexpr std::uint8_t kSnipe = ToByte(ActionType::Snipe);
 
 void Shoot(std::uint64_t unit, UnitArrays* arrays, EventManager& events, std::uint64_t target, float factor,
@@ -84,26 +79,13 @@ void CrossbowManMoveToTargetStart(KV_ACTION_ARGS)
     }
     const COMPONENT::Movement& movement = (*arrays->movement)[unit];
     if (!MoveStep(unit, arrays, board, commands, goal.first, goal.second, movement.Speed * movement.MovementSpeed,
-                  kMoveToTarget, kMoveToTarget, AnimationState::Moving)) {
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveToTarget);
-    }
+                  kMoveToTarget, kMoveToTarget, AnimationState::Moving))
+        GiveUpMove(unit, arrays, kMoveToTarget);
 }
-
-void CrossbowManMoveToTargetUpdate(KV_ACTION_ARGS) {}
-
-void CrossbowManMoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
 
 void CrossbowManAttackStart(KV_ACTION_ARGS)
 {
-    const std::int64_t target = PriorityOrFilter(unit, arrays, GetOpponents(unit, arrays), kAttack);
-    if (target < 0)
-        return;
-    Face(unit, arrays, static_cast<std::uint64_t>(target));
-    ShowAction(unit, arrays, kAttack, AnimationState::Attacking);
-    const COMPONENT::Movement& movement = (*arrays->movement)[unit];
-    StartAction(unit, arrays, kAttack, movement.Speed * movement.AttackSpeed,
-                arrays->EntityOf(static_cast<std::size_t>(target)));
+    StartOnPick(unit, arrays, GetOpponents(unit, arrays), kAttack, kAttack, AnimationState::Attacking);
 }
 
 void CrossbowManAttackUpdate(KV_ACTION_ARGS)

@@ -1,5 +1,7 @@
 // The healer: keeps near its allies, heals one at a time (itself when alone)
 // and summons a random enemy in a straight line from the player's ranger.
+#include "ActionPrelude.h"
+
 #include "kv/board/ActionPresets.h"
 #include "kv/board/EffectsFollowEvent.h"
 #include "kv/board/InflictHeal.h"
@@ -15,16 +17,10 @@
 
 #include <random>
 
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
-
 namespace KV {
 
 namespace {
 
-constexpr std::uint8_t kMoveToTarget = ToByte(ActionType::MoveToTarget);
 constexpr std::uint8_t kHeal = ToByte(ActionType::Heal);
 constexpr std::uint8_t kSummon = ToByte(ActionType::Summon);
 constexpr std::uint8_t kSpecialSummon = ToByte(ActionType::SpecialSummon);
@@ -66,15 +62,9 @@ void HealerMoveToTargetStart(KV_ACTION_ARGS)
         ChooseTarget(allies, FilterOfAction((*arrays->actionList)[unit], kMoveToTarget), unit, arrays);
     if (target < 0)
         return; // no ally to walk to
-    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget)) {
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveToTarget);
-    }
+    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget))
+        GiveUpMove(unit, arrays, kMoveToTarget);
 }
-
-void HealerMoveToTargetUpdate(KV_ACTION_ARGS) {}
-
-void HealerMoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
 
 void HealerHealStart(KV_ACTION_ARGS)
 {

@@ -1,5 +1,7 @@
 // The warrior: walks beside an opponent and strikes it once per attack cycle;
 // Rally, Taunt and the Strike pair come from cards and put the basic list back.
+#include "ActionPrelude.h"
+
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/ActionPresets.h"
 #include "kv/board/EffectsFollowEvent.h"
@@ -14,17 +16,10 @@
 
 #include <algorithm>
 
-#define KV_ACTION_ARGS                                                                                          \
-    [[maybe_unused]] std::uint64_t unit, [[maybe_unused]] UnitArrays *arrays, [[maybe_unused]] BoardGraph &board, \
-        [[maybe_unused]] EntityManager &entities, [[maybe_unused]] CommandBuffer &commands,                       \
-        [[maybe_unused]] EventManager &events
-
 namespace KV {
 
 namespace {
 
-constexpr std::uint8_t kMoveToTarget = ToByte(ActionType::MoveToTarget);
-constexpr std::uint8_t kAttack = ToByte(ActionType::Attack);
 constexpr std::uint8_t kStrike = ToByte(ActionType::Strike);
 constexpr std::uint8_t kStrikeMove = ToByte(ActionType::StrikeMove);
 
@@ -52,22 +47,6 @@ void Hit(std::uint64_t unit, UnitArrays* arrays, EntityManager& entities, EventM
 }
 
 } // namespace
-
-void WarriorMoveToTargetStart(KV_ACTION_ARGS)
-{
-    const std::vector<std::uint64_t> opponents = GetOpponents(unit, arrays);
-    const std::int64_t target = PriorityOrFilter(unit, arrays, opponents, kMoveToTarget);
-    if (target < 0)
-        return; // nobody to walk to: decide anew next turn
-    if (!StepToward(unit, arrays, board, commands, static_cast<std::uint64_t>(target), kMoveToTarget, kMoveToTarget)) {
-        CooldownAllButIdle((*arrays->actionList)[unit], 1.0f);
-        EndAction(unit, arrays, kMoveToTarget);
-    }
-}
-
-void WarriorMoveToTargetUpdate(KV_ACTION_ARGS) {}
-
-void WarriorMoveToTargetEnd(KV_ACTION_ARGS) { EndAction(unit, arrays, kMoveToTarget); }
 
 void WarriorAttackStart(KV_ACTION_ARGS)
 {

@@ -26,6 +26,15 @@ void WriteFloat3(PrettyWriter& writer, const char* key, const KMFLOAT3& value) {
     writer.EndArray();
 }
 
+void WritePoint(PrettyWriter& writer, const char* key, const KMFLOAT3& point) {
+    writer.Key(key);
+    writer.StartObject();
+    WriteFloat(writer, "X", point.x);
+    WriteFloat(writer, "Y", point.y);
+    WriteFloat(writer, "Z", point.z);
+    writer.EndObject();
+}
+
 MemberReader::MemberReader(const JsonValue& value_, std::string_view typeName_, Absent absent_)
     : value(&value_), typeName(typeName_), absent(absent_), isObject(value_.IsObject()) {}
 
@@ -98,6 +107,13 @@ void MemberReader::Float3(const char* key, KMFLOAT3& out) {
         out = KMFLOAT3(static_cast<float>((*member)[0].GetDouble()), static_cast<float>((*member)[1].GetDouble()),
                        static_cast<float>((*member)[2].GetDouble()));
     }
+}
+
+void MemberReader::Point(const char* key, KMFLOAT3& out) {
+    MemberReader nested = Nested(key);
+    nested.Float("X", out.x);
+    nested.Float("Y", out.y);
+    nested.Float("Z", out.z);
 }
 
 void MemberReader::Int(const char* key, std::int32_t& out) {

@@ -1,7 +1,7 @@
 // EnergySystem in a world with a camera: the bar built on entering a level,
 // regeneration against the accrued time, spending, the test key, cutscenes,
 // pauses and scene changes.
-#include "kv/render/GLTestContext.h"
+#include "kv/render/WorldTest.h"
 
 #include "game/cards/EnergyBar.h"
 #include "game/cards/EnergySystem.h"
@@ -39,14 +39,10 @@ namespace {
 
 constexpr float kFull = 0.10357143f;
 
-class Energy : public test::GLTest {
+class Energy : public test::WorldTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        SetTimeScale(1.0);
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
-        events = world->GetSystem<EventManager>();
+        WorldTest::SetUp();
         world->AddSystem<TransformSystem>();
         world->AddSystem<CameraSystem>();
         world->AddSystem<RenderSystem>();
@@ -57,9 +53,7 @@ protected:
 
     void TearDown() override {
         ReleaseKey(EnergySystem::AddTimeKey);
-        world.reset();
-        SetTimeScale(1.0);
-        GLTest::TearDown();
+        WorldTest::TearDown();
     }
 
     Entity AddCamera(float height = 720.0f) {
@@ -83,9 +77,6 @@ protected:
     }
     std::string Counter() const { return entities->GetComponent<Font>(energy->GetCounterEntity()).text; }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
-    EventManager* events = nullptr;
     EnergySystem* energy = nullptr;
 };
 

@@ -109,14 +109,17 @@ struct LevelSpec {
     // Per wave, the classes it brings, in ascending order.
     std::map<std::int32_t, std::multiset<int>> waves;
     bool rangerActive;
+    // Spawners stand in the board's last columns from this one on.
+    std::int32_t firstSpawnColumn;
 };
 
 TEST_F(LevelData, TheLevelsHoldTheirBoardUnitsAndWaves)
 {
     const LevelSpec levels[] = {
-        {kLevel1, {{1, {0, 0, 0}}, {2, {0, 0, 2, 2}}, {3, {1, 3}}}, true},
-        {kLevel2, {{1, {0, 0, 2}}, {2, {0, 0, 2, 3}}, {3, {0, 3, 4}}}, true},
-        {kTutorial2, {{1, {0}}, {2, {0, 0, 2}}, {3, {0, 0, 3}}}, false},
+        {kLevel1, {{1, {0, 0, 0}}, {2, {0, 0, 2, 2}}, {3, {1, 3}}}, true, 24},
+        {kLevel2, {{1, {0, 0, 2}}, {2, {0, 0, 2, 3}}, {3, {0, 3, 4}}}, true, 24},
+        // The tutorial's first enemy comes in within the view.
+        {kTutorial2, {{1, {0}}, {2, {0, 2}}, {3, {0, 3}}}, false, 19},
     };
     for (const LevelSpec& level : levels) {
         SCOPED_TRACE(level.path);
@@ -153,7 +156,7 @@ TEST_F(LevelData, TheLevelsHoldTheirBoardUnitsAndWaves)
             EXPECT_LT(spawner.SpawnDelay, 6.0f); // later never fires: the level could not be won
             EXPECT_GE(spawner.Wave, 1);
             EXPECT_LE(spawner.ClassType, 4);
-            EXPECT_GE(record.X, 24);
+            EXPECT_GE(record.X, level.firstSpawnColumn);
             EXPECT_LE(record.X, 29);
             EXPECT_GE(record.Y, 0);
             EXPECT_LT(record.Y, 8);

@@ -256,6 +256,9 @@ TEST_F(LevelFlow, AWonLevelLeadsToItsResultSceneAndAdvancesTheChapter)
         overworld->SetProgress(1);
         Enter(c.level);
         Run(2);
+        // The tutorial holds the board until its first card lands (played
+        // through in the tutorial's own test); here the level's end alone counts.
+        board->Enable();
         ClearSpawners(); // EndWave follows in the next step
         Kill(kEnemy);
         ASSERT_TRUE(StepUntil([&] { return game.CurrentScene() == c.result; }, 1000));

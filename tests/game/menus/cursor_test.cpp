@@ -1,7 +1,7 @@
 // The software cursor in a world with real cameras, read back from the frame:
 // one cursor entity kept alive, drawn at the mouse in each camera's own pass
 // (not in the editor camera's), and a dropped path cut to the field.
-#include "kv/render/GLTestContext.h"
+#include "kv/render/CameraPassTest.h"
 
 #include "game/menus/Cursor.h"
 #include "game/menus/CursorSystem.h"
@@ -9,7 +9,6 @@
 #include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/ecs/ComponentRegistry.h"
-#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
@@ -19,9 +18,7 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -44,19 +41,17 @@ bool Near(const Rgb& a, const Rgb& b)
     return true;
 }
 
-class CursorTest : public KV::test::GLTest {
+class CursorTest : public KV::test::CameraPassTest {
 protected:
     static void SetUpTestSuite()
     {
-        GLTest::SetUpTestSuite();
+        CameraPassTest::SetUpTestSuite();
         ResourceManager::Instance().GetMeshRegistry().CreateSpriteQuad("Sprite", 0.5f, 0.5f);
     }
 
     void SetUp() override
     {
-        GLTest::SetUp();
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
+        CameraPassTest::SetUp();
         for (const auto& ensure : {+[](EntityManager& e) { Ensure<Transform>(e); },
                                    +[](EntityManager& e) { Ensure<WorldTransform>(e); }})
             ensure(*entities);
@@ -66,14 +61,6 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        width = context->GetClientWidth();
-        height = context->GetClientHeight();
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        GLTest::TearDown();
     }
 
     template <class T>
@@ -85,66 +72,7 @@ protected:
             e.GetComponentStore().CreatePool<T>();
     }
 
-    Entity AddCamera(float x, float y, std::int32_t priority, KMFLOAT4 viewport, KMFLOAT3 clear, float w, float h)
-    {
-        const Camera camera(clear, Camera::Orthographic, true, priority, viewport, -1.0f, 1.0f, 0.0f, w, h);
-        return entities->CreateEntity(camera, WorldTransform({x, y, 0}, {0, 0, 0}, {1, 1, 1}));
-    }
-
-    // The world's camera passes: ascending priority, CurrentCamera on the camera
-    // drawn, its viewport and scissor box, every drawable's two passes.
-    void DrawCameraPasses()
-    {
-        EntityQuery query({MakeComponentType<Camera>(), MakeComponentType<WorldTransform>(),
-                           MakeComponentType<COMPONENT::TAG::Disabled>(ComponentType::Excluded)});
-        entities->RefreshQuery(query);
-        const std::vector<Entity> ids = query.GetEntities();
-        const std::vector<Camera> cameras = query.GetComponents<Camera>();
-        std::vector<std::size_t> order(ids.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return cameras[a].Priority < cameras[b].Priority; });
-        glEnable(GL_SCISSOR_TEST);
-        for (const std::size_t i : order) {
-            const Camera& camera = cameras[i];
-            if (!camera.Active)
-                continue;
-            entities->AddComponent(ids[i], COMPONENT::TAG::CurrentCamera{});
-            const auto x = static_cast<GLint>(static_cast<float>(width) * camera.Viewport.x);
-            const auto y = static_cast<GLint>(static_cast<float>(height) * camera.Viewport.y);
-            const auto w = static_cast<GLsizei>(static_cast<float>(width) * camera.Viewport.z);
-            const auto h = static_cast<GLsizei>(static_cast<float>(height) * camera.Viewport.w);
-            glViewport(x, y, w, h);
-            glScissor(x, y, w, h);
-            glClearColor(camera.Color.x, camera.Color.y, camera.Color.z, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->Render();
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->PostRender();
-            entities->RemoveComponent<COMPONENT::TAG::CurrentCamera>(ids[i]);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, width, height);
-        glFinish();
-    }
-
-    // Pixel of the frame at client coordinates (y downwards).
-    Rgb ClientPixel(int x, int y) const
-    {
-        std::array<std::uint8_t, 4> rgba{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
-    std::string RedPicture()
-    {
-        const std::uint8_t pixels[2 * 2 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-        EXPECT_NE(stbi_write_png((folder / "cursor.png").c_str(), 2, 2, 4, pixels, 2 * 4), 0);
-        return AssetName("cursor.png");
-    }
+    std::string RedPicture() { return WritePng("cursor.png", 255, 0, 0); }
 
     // One step (the cursor entity appears), then point it at the picture.
     Entity StepAndPaint(const std::string& picture)
@@ -158,11 +86,7 @@ protected:
         return cursor;
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
     CursorSystem* cursors = nullptr;
-    int width = 0;
-    int height = 0;
 };
 
 TEST_F(CursorTest, OneCursorEntityIsKeptAndMadeAgainAfterAClear)

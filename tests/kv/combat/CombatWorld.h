@@ -3,7 +3,7 @@
 // in publication order.
 #pragma once
 
-#include "kv/render/GLTestContext.h"
+#include "kv/render/WorldTest.h"
 
 #include "kv/app/World.h"
 #include "kv/audio/AudioEvents.h"
@@ -64,7 +64,7 @@ struct EventLog {
 
 inline EventLog* shakeLog = nullptr;
 
-class CombatWorld : public GLTest {
+class CombatWorld : public WorldTest {
 protected:
     static void SetUpTestSuite() {
         GLTest::SetUpTestSuite();
@@ -72,11 +72,7 @@ protected:
     }
 
     void SetUp() override {
-        GLTest::SetUp();
-        SetTimeScale(1.0);
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
-        events = world->GetSystem<EventManager>();
+        WorldTest::SetUp();
         world->AddSystem<TransformSystem>();
         world->AddSystem<RenderSystem>();
         world->AddSystem<FontSystem>();
@@ -101,10 +97,8 @@ protected:
     }
 
     void TearDown() override {
-        world.reset();
+        WorldTest::TearDown();
         shakeLog = nullptr;
-        SetTimeScale(1.0);
-        GLTest::TearDown();
     }
 
     template <class E, class... Args>
@@ -132,9 +126,6 @@ protected:
         return query.GetEntities();
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
-    EventManager* events = nullptr;
     DamageUISystem* damageUI = nullptr;
     EffectsSystem* effects = nullptr;
     ProjectileSystem* projectiles = nullptr;

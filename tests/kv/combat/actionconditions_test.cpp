@@ -1,9 +1,7 @@
 // The action conditions and the opponent, ally and priority helpers over hand
 // made unit arrays on a small board.
-#include "kv/board/BoardGraph.h"
-#include "kv/board/GridTile.h"
-#include "kv/board/PathfindingBoard.h"
-#include "kv/board/UnitArrays.h"
+#include "HandUnits.h"
+
 #include "kv/combat/ActionConditions.h"
 #include "kv/combat/UnitQueries.h"
 
@@ -25,54 +23,20 @@ struct UnitSpec {
 };
 
 // Units on a free 10 x 5 board; each stands on its tile for the graph.
-class Units {
+class Units : public combattest::HandUnits {
 public:
     explicit Units(const std::vector<UnitSpec>& specs) {
-        std::vector<GridTile> tiles;
-        for (std::int32_t x = 0; x < 10; ++x)
-            for (std::int32_t y = 0; y < 5; ++y) {
-                GridTile tile;
-                tile.X = x;
-                tile.Y = y;
-                tile.Clearance = 1;
-                tile.GridWeight = 1;
-                tile.FractionType = 2;
-                tile.TerrainType = 1;
-                tiles.push_back(tile);
-            }
-        board.Build(PathfindingBoard(10, 5, 100, 100, true), 0.0f, 0.0f, tiles);
-        std::uint32_t id = 1;
+        BuildFreeBoard(10, 5);
         for (const UnitSpec& spec : specs) {
-            query.entities.push_back(Entity{id++, 0});
-            CharacterData character;
-            character.FractionType = spec.side;
-            characters.push_back(character);
-            grids.push_back(GridData(spec.x, spec.y, 0, 0));
-            AIData ai;
-            ai.IsDead = spec.dead;
-            ais.push_back(ai);
-            Stats stat;
-            stat.Weight = spec.weight;
-            stat.Range = spec.range;
-            stats.push_back(stat);
-            board.SetOccupant(spec.x, spec.y, spec.side, 1);
+            Add(spec.side, spec.x, spec.y);
+            ais.back().IsDead = spec.dead;
+            stats.back().Weight = spec.weight;
+            stats.back().Range = spec.range;
         }
-        arrays.query = &query;
-        arrays.characterData = &characters;
-        arrays.gridData = &grids;
-        arrays.aiData = &ais;
-        arrays.stats = &stats;
+        Wire();
     }
 
     bool Test(ActionCondition condition, std::uint64_t unit = 0) { return condition(unit, &arrays, board); }
-
-    BoardGraph board;
-    EntityQuery query;
-    std::vector<CharacterData> characters;
-    std::vector<GridData> grids;
-    std::vector<AIData> ais;
-    std::vector<Stats> stats;
-    UnitArrays arrays;
 };
 
 TEST(UnitQueries, OpponentsAlliesAndThePriorityOpponentSkipTheDead) {

@@ -1,9 +1,7 @@
 // Target choice, the damage roll and straight-line reach over hand made unit
 // arrays on a small board.
-#include "kv/board/BoardGraph.h"
-#include "kv/board/GridTile.h"
-#include "kv/board/PathfindingBoard.h"
-#include "kv/board/UnitArrays.h"
+#include "HandUnits.h"
+
 #include "kv/combat/Targeting.h"
 #include "kv/core/Random.h"
 #include "kv/core/SeedSource.h"
@@ -26,51 +24,18 @@ struct Unit {
     std::int32_t courage = 1;
 };
 
-class Board {
+class Board : public combattest::HandUnits {
 public:
     explicit Board(const std::vector<Unit>& units, std::int32_t width = 6, std::int32_t height = 4) {
-        std::vector<GridTile> tiles;
-        for (std::int32_t x = 0; x < width; ++x)
-            for (std::int32_t y = 0; y < height; ++y) {
-                GridTile tile;
-                tile.X = x;
-                tile.Y = y;
-                tile.Clearance = 1;
-                tile.GridWeight = 1;
-                tile.FractionType = 2;
-                tile.TerrainType = 1;
-                tiles.push_back(tile);
-            }
-        board.Build(PathfindingBoard(width, height, 100, 100, true), 0.0f, 0.0f, tiles);
-        std::uint32_t id = 1;
+        BuildFreeBoard(width, height);
         for (const Unit& u : units) {
-            query.entities.push_back(Entity{id++, 0});
-            CharacterData character;
-            character.FractionType = u.side;
-            characters.push_back(character);
-            grids.push_back(GridData(u.x, u.y, 0, 0));
-            ais.push_back(AIData{});
-            Stats stat;
-            stat.CurrentHealth = u.health;
-            stat.PhyAtt = u.phyAtt;
-            stat.Courage = u.courage;
-            stats.push_back(stat);
-            board.SetOccupant(u.x, u.y, u.side, 1);
+            Add(u.side, u.x, u.y);
+            stats.back().CurrentHealth = u.health;
+            stats.back().PhyAtt = u.phyAtt;
+            stats.back().Courage = u.courage;
         }
-        arrays.query = &query;
-        arrays.characterData = &characters;
-        arrays.gridData = &grids;
-        arrays.aiData = &ais;
-        arrays.stats = &stats;
+        Wire();
     }
-
-    BoardGraph board;
-    EntityQuery query;
-    std::vector<CharacterData> characters;
-    std::vector<GridData> grids;
-    std::vector<AIData> ais;
-    std::vector<Stats> stats;
-    UnitArrays arrays;
 };
 
 TEST(ChooseTarget, EmptyAndSingleListsWhateverTheFilter) {

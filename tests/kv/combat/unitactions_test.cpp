@@ -1,15 +1,13 @@
 // Unit actions of every class on a small hand-made board: hit frames, misses,
 // rolls, move steps, firing tiles, heals, summons, cooldown plans, the boss.
+#include "HandUnits.h"
+
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/ActionPresets.h"
-#include "kv/board/BoardGraph.h"
-#include "kv/board/GridTile.h"
 #include "kv/board/InflictDamage.h"
 #include "kv/board/InflictHeal.h"
 #include "kv/board/SummonEnemy.h"
 #include "kv/core/SeedSource.h"
-#include "kv/board/PathfindingBoard.h"
-#include "kv/board/UnitArrays.h"
 #include "kv/combat/ActionCallbacks.h"
 #include "kv/combat/ActionListOps.h"
 #include "kv/combat/DamageUIData.h"
@@ -51,7 +49,7 @@ struct Spec {
     float defence = 10.0f;
 };
 
-class Field {
+class Field : public combattest::HandUnits {
 public:
     explicit Field(const std::vector<Spec>& specs) : entities(&events, 1u << 14) {
         entities.RegisterComponent<Transform>();
@@ -61,34 +59,13 @@ public:
         entities.RegisterComponent<DamageUIData>();
         events.Subscribe(&probe, &Probe::OnDamage);
         events.Subscribe(&probe, &Probe::OnSound);
-        std::vector<GridTile> tiles;
-        for (std::int32_t x = 0; x < 6; ++x)
-            for (std::int32_t y = 0; y < 3; ++y) {
-                GridTile tile;
-                tile.X = x;
-                tile.Y = y;
-                tile.Clearance = 1;
-                tile.GridWeight = 1;
-                tile.FractionType = 2;
-                tile.TerrainType = 1;
-                tiles.push_back(tile);
-            }
-        board.Build(PathfindingBoard(6, 3, 100, 100, true), 0.0f, 0.0f, tiles);
-        std::uint32_t id = 1;
+        BuildFreeBoard(6, 3);
         for (const Spec& s : specs) {
-            query.entities.push_back(Entity{id++, 0});
-            CharacterData c;
-            c.FractionType = s.side;
-            c.ClassType = 0;
-            characters.push_back(c);
-            grids.push_back(GridData(s.x, s.y, 0, 0));
+            Add(s.side, s.x, s.y);
             grids.back().Clearance = 1;
-            ais.push_back(AIData{});
-            Stats st;
-            st.PhyAtt = s.phyAtt;
-            st.Defence = s.defence;
-            st.Variance = 0.0f;
-            stats.push_back(st);
+            stats.back().PhyAtt = s.phyAtt;
+            stats.back().Defence = s.defence;
+            stats.back().Variance = 0.0f;
             Movement m(4, 8); // 0.5 s per step, 1 s per attack
             movements.push_back(m);
             lists.push_back(EnemyWarriorPreset());
@@ -96,14 +73,9 @@ public:
             transforms.push_back(Transform({centre.x, centre.y, 0.0f}, {0, 0, 0}, {1, 1, 1}));
             sprites.emplace_back();
             renderers.emplace_back();
-            board.SetOccupant(s.x, s.y, s.side, 1);
         }
-        arrays.query = &query;
+        Wire();
         arrays.transform = &transforms;
-        arrays.characterData = &characters;
-        arrays.gridData = &grids;
-        arrays.aiData = &ais;
-        arrays.stats = &stats;
         arrays.movement = &movements;
         arrays.actionList = &lists;
         arrays.animation = &sprites;
@@ -117,18 +89,11 @@ public:
     EventManager events;
     EntityManager entities;
     CommandBuffer commands;
-    BoardGraph board;
-    EntityQuery query;
     std::vector<Transform> transforms;
-    std::vector<CharacterData> characters;
-    std::vector<GridData> grids;
-    std::vector<AIData> ais;
-    std::vector<Stats> stats;
     std::vector<Movement> movements;
     std::vector<ActionList> lists;
     std::vector<SpriteSheetAnimation> sprites;
     std::vector<Renderer> renderers;
-    UnitArrays arrays;
 };
 
 TEST(WarriorAttack, HitsOnItsFrameOnceAndGoesOnCooldown) {

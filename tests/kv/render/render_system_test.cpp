@@ -1,7 +1,7 @@
 // Drawing through the real systems: a world with the camera and render systems,
 // entities made through the entity store, camera passes framed as the world's
 // draw pass frames them, and pixels read back from the window.
-#include "GLTestContext.h"
+#include "CameraPassTest.h"
 #include "TestImages.h"
 
 #include "kv/ecs/Disabled.h"
@@ -44,18 +44,16 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-class RenderSystemTest : public KV::test::GLTest {
+class RenderSystemTest : public KV::test::CameraPassTest {
 protected:
     static void SetUpTestSuite() {
-        GLTest::SetUpTestSuite();
+        CameraPassTest::SetUpTestSuite();
         ResourceManager::Instance().GetMeshRegistry().CreateSpriteQuad("Sprite", 0.5f, 0.5f);
         ResourceManager::Instance().GetMeshRegistry().CreatePlaneQuad("Plane", 0.5f, 0.5f);
     }
 
     void SetUp() override {
-        GLTest::SetUp();
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
+        CameraPassTest::SetUp();
         entities->RegisterComponent<WorldTransform>();
         cameraSystem = world->AddSystem<CameraSystem>();
         renderSystem = world->AddSystem<RenderSystem>();
@@ -65,20 +63,6 @@ protected:
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
-        width = context->GetClientWidth();
-        height = context->GetClientHeight();
-    }
-
-    void TearDown() override {
-        world.reset();
-        GLTest::TearDown();
-    }
-
-    Entity AddCamera(float x, float y, std::int32_t priority, KMFLOAT4 viewport, KMFLOAT3 clearColor, float viewWidth,
-                     float viewHeight) {
-        const Camera camera(clearColor, Camera::Orthographic, true, priority, viewport, -1.0f, 1.0f, 0.0f, viewWidth,
-                            viewHeight);
-        return entities->CreateEntity(camera, WorldTransform({x, y, 0}, {0, 0, 0}, {1, 1, 1}));
     }
 
     Entity AddSprite(const std::string& texture, float x, float y, float z, float size, bool enabled = true) {
@@ -87,64 +71,10 @@ protected:
         return entities->CreateEntity(WorldTransform({x, y, z}, {0, 0, 0}, {size, size, 1}), renderer);
     }
 
-    // The camera pass as the world's draw pass runs it: cameras of ascending
-    // priority (stable), each tagged CurrentCamera while every drawable system
-    // draws its two passes into the camera's viewport and scissor box.
-    void DrawCameraPasses() {
-        EntityQuery query({MakeComponentType<Camera>(), MakeComponentType<WorldTransform>(),
-                           MakeComponentType<COMPONENT::TAG::Disabled>(ComponentType::Excluded)});
-        entities->RefreshQuery(query);
-        const std::vector<Entity> ids = query.GetEntities();
-        const std::vector<Camera> cameras = query.GetComponents<Camera>();
-        std::vector<std::size_t> order(ids.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return cameras[a].Priority < cameras[b].Priority; });
-        glEnable(GL_SCISSOR_TEST);
-        for (const std::size_t i : order) {
-            const Camera& camera = cameras[i];
-            if (!camera.Active)
-                continue;
-            entities->AddComponent(ids[i], COMPONENT::TAG::CurrentCamera{});
-            const auto x = static_cast<GLint>(static_cast<float>(width) * camera.Viewport.x);
-            const auto y = static_cast<GLint>(static_cast<float>(height) * camera.Viewport.y);
-            const auto w = static_cast<GLsizei>(static_cast<float>(width) * camera.Viewport.z);
-            const auto h = static_cast<GLsizei>(static_cast<float>(height) * camera.Viewport.w);
-            glViewport(x, y, w, h);
-            glScissor(x, y, w, h);
-            if (camera.Clear) {
-                glClearColor(camera.Color.x, camera.Color.y, camera.Color.z, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->Render();
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->PostRender();
-            entities->RemoveComponent<COMPONENT::TAG::CurrentCamera>(ids[i]);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, width, height);
-    }
-
     // One fixed step (matrices, Renderer refresh) and one frame.
     void StepAndDraw() {
         world->UpdateStep();
         DrawCameraPasses();
-        glFinish();
-    }
-
-    Rgb Pixel(int x, int y) const {
-        std::array<std::uint8_t, 4> rgba{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
-    std::string WritePng(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
-        const std::uint8_t pixels[2 * 2 * 4] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
-        EXPECT_NE(stbi_write_png((folder / name).c_str(), 2, 2, 4, pixels, 2 * 4), 0);
-        return AssetName(name);
     }
 
     std::string WriteDxt1(const std::string& name, std::uint16_t rgb565) const {
@@ -154,12 +84,8 @@ protected:
         return AssetName(name);
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
     CameraSystem* cameraSystem = nullptr;
     RenderSystem* renderSystem = nullptr;
-    int width = 0;
-    int height = 0;
 };
 
 ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected) {

@@ -1,7 +1,7 @@
 // SpriteSheetSystem in a real world: the frame step with a hand-stepped clock,
 // sheets following their components through removal and clears, and the
 // rectangles it sets drawn under Xvfb.
-#include "kv/render/GLTestContext.h"
+#include "kv/render/CameraPassTest.h"
 
 #include "kv/ecs/Disabled.h"
 #include "kv/core/GameClock.h"
@@ -48,28 +48,19 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-class SpriteSheetWorld : public test::GLTest {
+class SpriteSheetWorld : public test::CameraPassTest {
 protected:
     static void SetUpTestSuite() {
-        GLTest::SetUpTestSuite();
+        CameraPassTest::SetUpTestSuite();
         ResourceManager::Instance().GetMeshRegistry().CreateSpriteQuad("Sprite", 0.5f, 0.5f);
     }
 
     void SetUp() override {
-        GLTest::SetUp();
-        SetTimeScale(1.0);
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
+        CameraPassTest::SetUp();
         entities->RegisterComponent<WorldTransform>();
         world->AddSystem<CameraSystem>();
         world->AddSystem<RenderSystem>();
         world->AddSystem<SpriteSheetSystem>();
-    }
-
-    void TearDown() override {
-        world.reset();
-        SetTimeScale(1.0);
-        GLTest::TearDown();
     }
 
     // A sheet with one clip "Walk" of three frames, 0.1 s each, at X = 0, 0.25
@@ -109,8 +100,6 @@ protected:
         EntityQuery query({MakeComponentType<Camera>()});
         entities->RefreshQuery(query);
         const Entity camera = query.GetEntities().front();
-        const int width = context->GetClientWidth();
-        const int height = context->GetClientHeight();
         entities->AddComponent(camera, COMPONENT::TAG::CurrentCamera{});
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
@@ -121,19 +110,10 @@ protected:
         glFinish();
     }
 
-    Rgb Pixel(int x, int y) const {
-        std::array<std::uint8_t, 4> rgba{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
+    // One world unit per pixel, centred on the origin.
     void AddCamera() {
-        // One world unit per pixel, centred on the origin.
-        entities->CreateEntity(Camera({0, 0, 0}, Camera::Orthographic, true, 0, {0, 0, 1, 1}, -1.0f, 1.0f, 0.0f,
-                                      static_cast<float>(context->GetClientWidth()),
-                                      static_cast<float>(context->GetClientHeight())),
-                               WorldTransform({0, 0, 0}, {0, 0, 0}, {1, 1, 1}));
+        CameraPassTest::AddCamera(0, 0, 0, {0, 0, 1, 1}, {0, 0, 0}, static_cast<float>(width),
+                                  static_cast<float>(height));
     }
 
     void SetUpDrawing() {
@@ -144,9 +124,6 @@ protected:
         glDisable(GL_DEPTH_TEST);
         AddCamera();
     }
-
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
 };
 
 bool Near(const Rgb& a, const Rgb& b) {

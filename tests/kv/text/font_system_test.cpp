@@ -2,7 +2,7 @@
 // through the entity store, camera passes framed as the world's draw pass frames
 // them, and pixels read back from the window and compared with the glyph
 // bitmaps placed where the layout puts them.
-#include "kv/render/GLTestContext.h"
+#include "kv/render/CameraPassTest.h"
 
 #include "kv/ecs/Disabled.h"
 #include "kv/app/World.h"
@@ -36,12 +36,10 @@ constexpr const char* Shown = "Tessaril Text";
 
 using Image = std::vector<std::array<float, 3>>; // width x height, bottom row first
 
-class FontSystemTest : public test::GLTest {
+class FontSystemTest : public test::CameraPassTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        world = std::make_unique<World>();
-        entities = world->GetSystem<EntityManager>();
+        CameraPassTest::SetUp();
         entities->RegisterComponent<WorldTransform>();
         world->AddSystem<CameraSystem>();
         fontSystem = world->AddSystem<FontSystem>();
@@ -52,21 +50,13 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
-        width = context->GetClientWidth();
-        height = context->GetClientHeight();
-    }
-
-    void TearDown() override {
-        world.reset();
-        GLTest::TearDown();
     }
 
     // An orthographic camera showing one world unit per pixel of its viewport.
     Entity AddCamera(KMFLOAT4 viewport) {
         const float w = static_cast<float>(width) * viewport.z;
         const float h = static_cast<float>(height) * viewport.w;
-        const Camera camera({0, 0, 0}, Camera::Orthographic, true, 0, viewport, -1.0f, 1.0f, 0.0f, w, h);
-        return entities->CreateEntity(camera, WorldTransform({0, 0, 0}, {0, 0, 0}, {1, 1, 1}));
+        return CameraPassTest::AddCamera(0, 0, 0, viewport, {0, 0, 0}, w, h);
     }
 
     Entity AddText(const std::string& text, KMFLOAT3 position, float scale, KMFLOAT4 color,
@@ -74,36 +64,10 @@ protected:
         return entities->CreateEntity(Font(font, text, color), WorldTransform(position, {0, 0, 0}, {scale, scale, 1}));
     }
 
-    // The camera passes as the world's draw pass runs them, each camera tagged
-    // CurrentCamera while the drawable systems draw into its viewport.
+    // One fixed step and one frame; each camera clears its viewport to black.
     void StepAndDraw() {
         world->UpdateStep();
-        EntityQuery query({MakeComponentType<Camera>(), MakeComponentType<WorldTransform>(),
-                           MakeComponentType<COMPONENT::TAG::Disabled>(ComponentType::Excluded)});
-        entities->RefreshQuery(query);
-        const std::vector<Entity> ids = query.GetEntities();
-        const std::vector<Camera> cameras = query.GetComponents<Camera>();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const Camera& camera = cameras[i];
-            entities->AddComponent(ids[i], COMPONENT::TAG::CurrentCamera{});
-            const auto x = static_cast<GLint>(static_cast<float>(width) * camera.Viewport.x);
-            const auto y = static_cast<GLint>(static_cast<float>(height) * camera.Viewport.y);
-            const auto w = static_cast<GLsizei>(static_cast<float>(width) * camera.Viewport.z);
-            const auto h = static_cast<GLsizei>(static_cast<float>(height) * camera.Viewport.w);
-            glViewport(x, y, w, h);
-            glScissor(x, y, w, h);
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->Render();
-            for (DrawableComponentSystem* system : world->GetDrawables())
-                system->PostRender();
-            entities->RemoveComponent<COMPONENT::TAG::CurrentCamera>(ids[i]);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, width, height);
-        glFinish();
+        DrawCameraPasses();
     }
 
     Image ReadScreen() const {
@@ -171,11 +135,7 @@ protected:
         return lit;
     }
 
-    std::unique_ptr<World> world;
-    EntityManager* entities = nullptr;
     FontSystem* fontSystem = nullptr;
-    int width = 0;
-    int height = 0;
 };
 
 TEST_F(FontSystemTest, TextCoversTheQuadsTheLayoutPredicts) {

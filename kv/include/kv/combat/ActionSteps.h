@@ -63,6 +63,14 @@ void Face(std::uint64_t unit, UnitArrays* arrays, std::uint64_t target);
 // MovementSpeed; false when the path is empty.
 bool StepToward(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board, CommandBuffer& commands,
                 std::uint64_t target, std::uint8_t action, std::uint8_t textureAction);
+// A move that found no path gives up: every action but Idle cools down for a
+// second and the move ends.
+void GiveUpMove(std::uint64_t unit, UnitArrays* arrays, std::uint8_t action);
+// Faces the candidate PriorityOrFilter picks by the filter of `filterAction`,
+// shows the clip and starts the action on it over Speed x AttackSpeed; false
+// (nothing changed) without a candidate.
+bool StartOnPick(std::uint64_t unit, UnitArrays* arrays, const std::vector<std::uint64_t>& among,
+                 std::uint8_t filterAction, std::uint8_t action, std::uint8_t animation);
 std::uint32_t CurrentFrame(const UnitArrays* arrays, std::uint64_t unit);
 
 } // namespace KV

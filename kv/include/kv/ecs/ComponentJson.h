@@ -25,6 +25,8 @@ bool IsFloat(const JsonValue& value);
 
 void WriteFloat(PrettyWriter& writer, const char* key, float value);
 void WriteFloat3(PrettyWriter& writer, const char* key, const KMFLOAT3& value);
+// The point as an object {"X", "Y", "Z"}; MemberReader::Point reads it back.
+void WritePoint(PrettyWriter& writer, const char* key, const KMFLOAT3& point);
 
 // Whether a member that is not there at all is reported.
 enum class Absent { Broken, Silent };
@@ -41,6 +43,9 @@ public:
     void Float(const char* key, float& out);
     // An array whose elements 0, 1 and 2 are numbers; later elements are ignored.
     void Float3(const char* key, KMFLOAT3& out);
+    // An object {"X", "Y", "Z"}; each broken member is reported as "key.X" and
+    // leaves only its own coordinate as it was.
+    void Point(const char* key, KMFLOAT3& out);
     void Int(const char* key, std::int32_t& out);
     void Uint(const char* key, std::uint32_t& out);
     void Bool(const char* key, bool& out);

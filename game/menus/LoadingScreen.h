@@ -1,0 +1,21 @@
+// The loading screen that hides a long step (a scene load, the texture
+// preload): one presented frame of a background and a "loading" picture under
+// their own camera, in an emptied world.
+#pragma once
+
+#include <functional>
+
+namespace KV {
+class WorldCore;
+}
+
+namespace LoadingScreen {
+
+inline constexpr const char* kBackground = "Resources\\Textures\\Background\\MainMenuBackground.png";
+inline constexpr const char* kPicture = "Resources\\UI\\Loading.png";
+
+// Clears the world, presents the loading screen once without the cursor, sets
+// the time scale to 1, runs `work` and takes the screen's entities away again.
+void ShowWhile(KV::WorldCore& world, const std::function<void()>& work);
+
+} // namespace LoadingScreen
