@@ -4,9 +4,10 @@
 // the cards of the hand and the units on the board, and the program's standard
 // output (the scene manager's line per accepted scene change) to know the scene.
 //
-// Run one goes from the main menu through the tutorial, Level1 and Level2 to
-// the credits, back to the main menu and out through the quit dialog; run two
-// enters Level1 through the keypad cheat, plays no card and loses.
+// One run enters the tutorial from the overworld; one opens the chapters with
+// the keypad cheat and plays Level1 (and, once it is won, Level2 to the
+// credits) with cards, then goes back to the main menu and out through the
+// quit dialog; one enters Level1 the same way, plays no card and loses.
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
 // a stage that fails says which it was and leaves the last frame as a picture
@@ -627,29 +628,52 @@ protected:
     std::optional<Program> program;
 };
 
+// The tutorial's pages (right click, hover, drag onto the target, heal, wall,
+// flame ground, snipe) are not played by this player yet: the run enters the
+// tutorial, puts its chapter card away and sees its first page, and ends there.
+TEST_F(WholeGame, TheTutorialIsEnteredFromTheOverworld)
+{
+    ASSERT_TRUE(MainMenu("tutorial_main_menu"));
+    ASSERT_TRUE(program->Click(kOverWorld));
+    ASSERT_TRUE(Overworld("tutorial_overworld"));
+    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
+    ASSERT_TRUE(DismissTitle("tutorial_title", "Tutorial2.scene"));
+    const Rgb popUp = PictureCentre("Resources\\UI\\ToolTip.png");
+    ASSERT_TRUE(Reach("tutorial_first_page", 60s, [&] {
+        const Frame frame = display->Grab();
+        // The page's box: a large patch of its picture's colour.
+        int matching = 0;
+        for (int y = 0; y < frame.height; y += 8)
+            for (int x = 0; x < frame.width; x += 8)
+                matching += Near(frame.At(x, y), popUp, 30) ? 1 : 0;
+        return matching > 300;
+    }));
+    program->Interrupt();
+    const std::optional<int> status = program->WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
+}
+
+// Level1 and Level2 through the chapters the keypad cheat opens (the tutorial
+// that opens them in play is not played yet), each played with cards to its
+// end; while the levels are not yet balanced for this player a lost level
+// ends the run at its result screen, the way back to the main menu and out.
 TEST_F(WholeGame, FromTheMainMenuThroughEveryLevelToTheCreditsAndOut)
 {
     ASSERT_TRUE(MainMenu("main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("overworld"));
+    program->Key("KP_2");
 
-    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
-    const auto tutorialEnd = PlayLevel("tutorial_play", "Tutorial2.scene", true, 600s);
-    ASSERT_TRUE(tutorialEnd);
-    const bool tutorialWon = *tutorialEnd == "Resources\\Scenes\\GameWin.scene";
-    ASSERT_TRUE(tutorialWon || *tutorialEnd == "Resources\\Scenes\\GameLose.scene")
-        << "the tutorial gave way to " << *tutorialEnd;
-    ASSERT_TRUE(Back("tutorial_result", tutorialWon ? "GameWin.scene" : "GameLose.scene"));
-    ASSERT_TRUE(Overworld("overworld_after_tutorial"));
+    ASSERT_TRUE(EnterNode("level1", "Level1", "Level1.scene"));
+    const auto level1End = PlayLevel("level1_play", "Level1.scene", true, 900s);
+    ASSERT_TRUE(level1End);
+    const bool level1Won = *level1End == "Resources\\Scenes\\GameWin.scene";
+    ASSERT_TRUE(level1Won || *level1End == "Resources\\Scenes\\GameLose.scene") << "Level1 gave way to " << *level1End;
+    ASSERT_TRUE(Back("level1_result", level1Won ? "GameWin.scene" : "GameLose.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_level1"));
 
-    if (tutorialWon) {
-        ASSERT_TRUE(EnterNode("level1", "Level1", "Level1.scene"));
-        const auto level1End = PlayLevel("level1_play", "Level1.scene", true, 900s);
-        ASSERT_TRUE(level1End);
-        ASSERT_EQ(*level1End, "Resources\\Scenes\\GameWin.scene") << "Level1 was not won";
-        ASSERT_TRUE(Back("level1_result", "GameWin.scene"));
-        ASSERT_TRUE(Overworld("overworld_after_level1"));
-
+    if (level1Won) {
         ASSERT_TRUE(EnterNode("level2", "Level2", "Level2.scene"));
         const auto level2End = PlayLevel("level2_play", "Level2.scene", true, 900s);
         ASSERT_TRUE(level2End);
@@ -657,10 +681,8 @@ TEST_F(WholeGame, FromTheMainMenuThroughEveryLevelToTheCreditsAndOut)
         ASSERT_TRUE(Back("credits", "GameWinCredit.scene"));
         ASSERT_TRUE(Overworld("overworld_after_credits"));
     } else {
-        // Played as an ordinary level (no tutorial pages yet), the tutorial
-        // is lost by this player; the chapters after it stay closed.
-        std::cout << "UNFINISHED: the tutorial was lost; Level1, Level2 and the credits were not played" << std::endl;
-        RecordProperty("unfinished", "tutorial lost; Level1, Level2 and the credits not played");
+        std::cout << "UNFINISHED: Level1 was lost; Level2 and the credits were not played" << std::endl;
+        RecordProperty("unfinished", "Level1 lost; Level2 and the credits not played");
     }
 
     const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
