@@ -296,8 +296,14 @@ void ToolTipSystem::OnUpdate()
         {
             const Entity card = cards[i];
             const KMFLOAT3& at = placements[i].position;
-            const bool hit = pointer.x >= at.x - boxes[i].HalfWidth && pointer.x <= at.x + boxes[i].HalfWidth &&
-                             pointer.y >= at.y - boxes[i].HalfHeight && pointer.y <= at.y + boxes[i].HalfHeight;
+            // A card made earlier in this update (a level's hand and prototypes
+            // are made by the scene events) has no composed placement yet: its
+            // zero placement would put every such card under a pointer near
+            // the origin at once, each sounding its hover.
+            const bool placed = placements[i].scale.x != 0.0f || placements[i].scale.y != 0.0f;
+            const bool hit = placed && pointer.x >= at.x - boxes[i].HalfWidth &&
+                             pointer.x <= at.x + boxes[i].HalfWidth && pointer.y >= at.y - boxes[i].HalfHeight &&
+                             pointer.y <= at.y + boxes[i].HalfHeight;
             transforms[i].position.z = CardZ;
             if (hit)
             {

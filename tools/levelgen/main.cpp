@@ -357,7 +357,8 @@ int main(int argc, char** argv)
                         {28, 4, kBoss, 3, 2.0f}}};
     // The ranger joins when the tutorial wakes it; the waves after the first
     // are light, as the player only holds one card at a time until the last
-    // page. The tutorial's pages sit at
+    // page, but the last one comes in two parts so that enemies are still
+    // on the board when the last page asks for a snipe. The tutorial's pages sit at
     // the origin and its first enemy has to be dragged onto: the camera does
     // not follow the units but rests on the origin, the units stand near it,
     // and the first enemy comes in within the view.
@@ -368,7 +369,8 @@ int main(int argc, char** argv)
                            {25, 5, kWarrior, 2, 0.0f},
                            {27, 4, kCrossbowMan, 2, 2.0f},
                            {24, 6, kWarrior, 3, 0.0f},
-                           {26, 4, kCavalry, 3, 2.0f}},
+                           {26, 4, kCavalry, 3, 2.0f},
+                           {28, 2, kWarrior, 3, 5.0f}},
                           false};
 
     // The state-machine tutorial: Tutorial2's board with every unit awake and a

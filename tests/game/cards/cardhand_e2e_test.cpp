@@ -6,7 +6,9 @@
 // The game's card controller runs too: it deals its own hand at the level
 // entry, which the script replaces by a known one in the controller's hand, and
 // it marks the enemies a hovered Fire Ball can reach. The used-card event of a
-// play is still published by the script.
+// play is published by the script here (the fixture has no board to play on);
+// the flight of a card played with the mouse is followed in
+// cardplay_game_test.cpp.
 #include "game/GameWorld.h"
 #include "game/cards/AddHoverOver.h"
 #include "game/cards/BuffManagerSystem.h"

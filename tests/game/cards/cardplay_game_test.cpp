@@ -8,8 +8,11 @@
 #include "platform/EventKit.h"
 
 #include "game/GameWorld.h"
+#include "game/cards/BuffManagerSystem.h"
 #include "game/cards/CardDockSystem.h"
+#include "game/cards/CardUsedDestruct.h"
 #include "game/cards/EnergyBar.h"
+#include "game/cards/UsedCardAnimationSystem.h"
 #include "game/cutscenes/CamShakeSystem.h"
 
 #include "kv/board/InflictDamage.h"
@@ -355,6 +358,141 @@ TEST_F(CardPlayGame, APlayerPlaysTheirCardsThroughALevel)
     EXPECT_EQ(game->log.Count("damage " + e + " 22"), 1u);
     Pass(2);
     EXPECT_EQ(entities->GetComponent<Stats>(enemy).CurrentHealth, beforeStrike - 22.0f);
+}
+
+} // namespace
+
+namespace {
+
+struct DestructCount {
+    void On(CardUsedDestruct*) { ++count; }
+    int count = 0;
+};
+
+// A card played with the mouse leaves a large copy at the release point that
+// flies off, shrinking, beyond the lower left of the view and is destroyed there.
+TEST_F(CardPlayGame, APlayedCardFliesOffToTheLowerLeftAndIsDestroyedThere)
+{
+    EnterLevel();
+    DestructCount destructs;
+    events->Subscribe(&destructs, &DestructCount::On);
+    const UsedCardAnimationSystem& flights = *world->GetSystem<UsedCardAnimationSystem>();
+
+    WaitForEnergy(2);
+    const Entity strike = HandCard(STRIKE);
+    ASSERT_NE(strike, InvalidEntity);
+    const KMFLOAT3 from = entities->GetComponent<WorldTransform>(strike).position;
+    const KMFLOAT3 overEnemy = entities->GetComponent<Transform>(enemy).position;
+    const auto [cx, cy] = Pixel(from.x, from.y);
+    Push(eventkit::Motion(cx, cy));
+    Push(eventkit::Button(true, SDL_BUTTON_LEFT, cx, cy));
+    Pass(4);
+    ASSERT_EQ(controller->GetSelectedEntity(), strike);
+    const auto [tx, ty] = Pixel(overEnemy.x + 20.0f, overEnemy.y);
+    Push(eventkit::Motion(tx, ty));
+    Pass(3);
+    EXPECT_TRUE(flights.GetFlyingCards().empty()) << "nothing flies before the release";
+    Push(eventkit::Button(false, SDL_BUTTON_LEFT, tx, ty));
+    for (int i = 0; i < 10 && flights.GetFlyingCards().empty(); ++i)
+        Pass();
+    ASSERT_EQ(flights.GetFlyingCards().size(), 1u);
+    EXPECT_FALSE(entities->IsAlive(strike)) << "the played card left the hand";
+    EXPECT_EQ(game->log.Count("special 2 " + std::to_string(enemy.index)), 1u) << "the card was played";
+
+    // It starts where the pointer let go, at nearly the copy's full size; by
+    // the time it is first seen it may have taken a step of its way (a twentieth
+    // of the distance per step), along the line to the corner.
+    const KMFLOAT2 target = flights.GetTarget();
+    EXPECT_FLOAT_EQ(target.x, -kViewWidth / 2.0f - 200.0f);
+    EXPECT_FLOAT_EQ(target.y, 150.0f - kViewHeight / 2.0f);
+    const Entity copy = flights.GetFlyingCards().front();
+    const Transform start = entities->GetComponent<Transform>(copy);
+    const KMFLOAT2 release{overEnemy.x + 20.0f, overEnemy.y};
+    const float alongX = (release.x - start.position.x) / (release.x - target.x);
+    const float alongY = (release.y - start.position.y) / (release.y - target.y);
+    EXPECT_GE(alongX, -0.01f) << start.position.x;
+    EXPECT_LE(alongX, 0.1f) << start.position.x;
+    EXPECT_NEAR(alongX, alongY, 0.02f) << start.position.x << "," << start.position.y;
+    EXPECT_GT(start.scale.x, 300.0f);
+    const Renderer picture = entities->GetComponent<Renderer>(copy);
+    EXPECT_EQ(std::string(picture.texture), "Resources\\Cards\\Strike.png");
+    EXPECT_TRUE(picture.enabled);
+
+    // Then down and to the left, smaller at every step, until it is gone.
+    Transform last = start;
+    int steps = 0;
+    bool steady = true;
+    while (entities->IsAlive(copy) && steps < 600) {
+        Pass();
+        ++steps;
+        if (!entities->IsAlive(copy))
+            break;
+        const Transform now = entities->GetComponent<Transform>(copy);
+        steady = steady && now.position.x < last.position.x && now.position.y < last.position.y &&
+                 now.scale.x < last.scale.x;
+        last = now;
+    }
+    EXPECT_TRUE(steady) << "left, down and shrinking at every step";
+    EXPECT_FALSE(entities->IsAlive(copy));
+    EXPECT_EQ(destructs.count, 1);
+    EXPECT_NEAR(last.position.x, target.x, 15.0f) << "destroyed at the corner";
+    EXPECT_LT(last.scale.x, 30.0f);
+    // About two seconds of flight (the tenth of a unit's travel takes ln(116)/2.5 s).
+    EXPECT_GT(steps, 90);
+    EXPECT_LT(steps, 150);
+    Pass(2);
+    EXPECT_TRUE(flights.GetFlyingCards().empty());
+}
+
+// Rally played with the mouse puts an attack and a defence icon over every
+// ally, none over the enemy, and takes them away once five seconds of the
+// clock have passed.
+TEST_F(CardPlayGame, RallyShowsTwoIconsOverEachAllyForFiveSeconds)
+{
+    EnterLevel();
+    GiveCard(RALLY, 720.0f);
+    WaitForEnergy(4);
+    const BuffManagerSystem& buffs = *world->GetSystem<BuffManagerSystem>();
+    ASSERT_TRUE(buffs.GetIcons(warrior).empty());
+    Drag(RALLY, 0.0f, 200.0f);
+    ASSERT_EQ(HandCard(RALLY), InvalidEntity) << "Rally was played";
+
+    const auto iconTextures = [&](Entity unit) {
+        std::vector<std::string> textures;
+        for (const Entity icon : buffs.GetIcons(unit))
+            if (entities->IsAlive(icon) && entities->GetComponent<Renderer>(icon).enabled)
+                textures.push_back(entities->GetComponent<Renderer>(icon).texture);
+        std::sort(textures.begin(), textures.end());
+        return textures;
+    };
+    const std::vector<std::string> both = {CharacterController::kAttackIcon, CharacterController::kDefenceIcon};
+    std::vector<Entity> shown;
+    for (const Entity ally : {warrior, ranger}) {
+        EXPECT_EQ(iconTextures(ally), both) << ally.index;
+        for (const Entity icon : buffs.GetIcons(ally))
+            shown.push_back(icon);
+        // Side by side over the unit.
+        const std::vector<Entity> icons = buffs.GetIcons(ally);
+        ASSERT_EQ(icons.size(), 2u);
+        const float a = entities->GetComponent<WorldTransform>(icons[0]).position.x;
+        const float b = entities->GetComponent<WorldTransform>(icons[1]).position.x;
+        const float unitX = entities->GetComponent<WorldTransform>(ally).position.x;
+        EXPECT_NEAR(std::abs(a - b), 30.0f, 1e-2f);
+        EXPECT_NEAR((a + b) / 2.0f, unitX + 5.0f, 1e-2f);
+    }
+    EXPECT_TRUE(buffs.GetIcons(enemy).empty());
+
+    // Four seconds on they still show; past the fifth they go.
+    Wait(4.0);
+    for (const Entity ally : {warrior, ranger})
+        EXPECT_EQ(iconTextures(ally), both) << ally.index;
+    Wait(1.0);
+    Pass();
+    for (const Entity ally : {warrior, ranger})
+        EXPECT_TRUE(buffs.GetIcons(ally).empty()) << ally.index;
+    for (const Entity icon : shown)
+        EXPECT_FALSE(entities->IsAlive(icon));
+    EXPECT_EQ(game->log.Count("-icon " + std::to_string(warrior.index) + " " + CharacterController::kAttackIcon), 1u);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(LevelData, TheLevelsHoldTheirBoardUnitsAndWaves)
         {kLevel1, {{1, {0, 0, 0}}, {2, {0, 0, 2, 2}}, {3, {1, 3}}}, true, 24},
         {kLevel2, {{1, {0, 0, 2}}, {2, {0, 0, 2, 3}}, {3, {0, 3, 4}}}, true, 24},
         // The tutorial's first enemy comes in within the view.
-        {kTutorial2, {{1, {0}}, {2, {0, 2}}, {3, {0, 3}}}, false, 19},
+        {kTutorial2, {{1, {0}}, {2, {0, 2}}, {3, {0, 0, 3}}}, false, 19},
     };
     for (const LevelSpec& level : levels) {
         SCOPED_TRACE(level.path);

@@ -115,7 +115,7 @@ public:
         if (next < steps.size() && frames >= readyAt && steps[next](*this))
         {
             ++next;
-            readyAt = frames + kFramesBetweenSteps;
+            readyAt = frames + framesBetweenSteps;
         }
     }
 
@@ -156,6 +156,8 @@ public:
 protected:
     static constexpr int kFramesBetweenSteps = 6;
     static constexpr int kGiveUpSteps = 60 * 60;
+    // A script whose every step waits for what the last one asked may go faster.
+    int framesBetweenSteps = kFramesBetweenSteps;
     platform::WindowHandle window;
     std::vector<Step> steps;
     std::size_t next = 0;
