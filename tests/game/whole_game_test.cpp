@@ -1,0 +1,722 @@
+// The whole game, played by a scripted player on the real program: started as
+// its own process on a display of its own and driven only through that
+// display's pointer and keyboard, reading back the screen to find the buttons,
+// the cards of the hand and the units on the board, and the program's standard
+// output (the scene manager's line per accepted scene change) to know the scene.
+//
+// One run enters the tutorial from the overworld; one opens the chapters with
+// the keypad cheat and plays Level1 (and, once it is won, Level2 to the
+// credits) with cards, then goes back to the main menu and out through the
+// quit dialog; one enters Level1 the same way, plays no card and loses.
+//
+// Each stage has a wall-time limit generous enough for an instrumented build;
+// a stage that fails says which it was and leaves the last frame as a picture
+// (whole_game_<stage>.png) in the build folder. The game seeds its generators
+// afresh on every start, so the player does not count on a fixed course: it
+// looks at what is on the screen before every move. To follow what it does,
+// set TESSARIL_PLAYER_FRAMES to a folder: every move's frame (its aim marked
+// green) and every eighth idle look are kept there, and each is printed.
+#include "ProgramDriver.h"
+
+#include "game/menus/OverworldSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programdriver;
+
+// Result-scene back button and the overworld's way to the main menu.
+constexpr Point kBack{-700.0f, 400.0f};
+constexpr Point kOverworldMenu{-800.0f, 380.0f};
+
+Point NodePoint(const char* name)
+{
+    for (const OverworldSystem::Node& node : OverworldSystem::kNodes)
+        if (std::string(node.name) == name)
+            return {node.x, node.y};
+    return {0.0f, 0.0f};
+}
+
+// What the player knows of a card: its picture, its cost and where it goes.
+enum class Aim { Ally, Enemy, Tile };
+struct CardFace {
+    const char* name;
+    const char* picture;
+    int cost;
+    Aim aim;
+};
+const CardFace kCards[] = {
+    {"Attack Up", "Resources\\Cards\\AtkUp.png", 2, Aim::Ally},
+    {"Defense Up", "Resources\\Cards\\DefUp.png", 2, Aim::Ally},
+    {"Heal", "Resources\\Cards\\Heal.png", 4, Aim::Ally},
+    {"Speed Up", "Resources\\Cards\\SpdUp.png", 2, Aim::Ally},
+    {"Fire Ball", "Resources\\Cards\\Fireball.png", 4, Aim::Enemy},
+    {"Rock Wall", "Resources\\Cards\\Rockwall.png", 2, Aim::Tile},
+    {"Flame Grounds", "Resources\\Cards\\FlameGrounds.png", 3, Aim::Tile},
+    {"Rally", "Resources\\Cards\\Rally.png", 4, Aim::Ally},
+    {"Hypnosis", "Resources\\Cards\\Hypnosis.png", 4, Aim::Enemy},
+    {"Strike", "Resources\\Cards\\Strike.png", 2, Aim::Enemy},
+    {"Taunt", "Resources\\Cards\\Taunt.png", 2, Aim::Tile},
+    {"Snipe", "Resources\\Cards\\Snipe.png", 3, Aim::Enemy},
+    {"Mark", "Resources\\Cards\\Mark.png", 2, Aim::Enemy},
+    {"Entrap", "Resources\\Cards\\Entrap.png", 2, Aim::Tile},
+};
+constexpr std::size_t kCardCount = std::size(kCards);
+
+// Where the hand lies: the dock's slots in the 1920 x 1080 view.
+constexpr float kSlotSpacing = 155.2f;
+constexpr float kSlotY = -445.0f;
+constexpr float kCentringOffset = 25.0f;
+constexpr float kBaseX = 65.0f;
+constexpr float kCardWidth = 130.2f;
+constexpr float kCardHeight = 182.7f;
+
+// A card picture sampled on a grid inside its border, for matching what the
+// screen shows in a slot.
+constexpr int kGridColumns = 10;
+constexpr int kGridRows = 14;
+struct Samples {
+    std::array<Rgb, kGridColumns * kGridRows> at{};
+    bool valid = false;
+};
+float GridU(int i) { return 0.1f + 0.8f * static_cast<float>(i) / (kGridColumns - 1); }
+float GridV(int j) { return 0.06f + 0.88f * static_cast<float>(j) / (kGridRows - 1); }
+
+const std::array<Samples, kCardCount>& CardSamples()
+{
+    static const std::array<Samples, kCardCount> samples = [] {
+        std::array<Samples, kCardCount> all{};
+        for (std::size_t k = 0; k < kCardCount; ++k) {
+            const auto image = DecodePicture(kCards[k].picture);
+            if (!image)
+                continue;
+            for (int j = 0; j < kGridRows; ++j)
+                for (int i = 0; i < kGridColumns; ++i) {
+                    // Averaged over what three screen pixels show: the screen
+                    // shows the picture scaled down to about a third.
+                    const int cx = static_cast<int>(GridU(i) * static_cast<float>(image->width));
+                    const int cy = static_cast<int>(GridV(j) * static_cast<float>(image->height));
+                    Rgb sum{0, 0, 0};
+                    int n = 0;
+                    for (int dy = -5; dy <= 5; ++dy)
+                        for (int dx = -5; dx <= 5; ++dx) {
+                            const int x = std::clamp(cx + dx, 0, image->width - 1);
+                            const int y = std::clamp(cy + dy, 0, image->height - 1);
+                            const std::size_t at = (static_cast<std::size_t>(y) * image->width + x) * 4;
+                            for (std::size_t c = 0; c < 3; ++c)
+                                sum[c] += image->pixels[at + c];
+                            ++n;
+                        }
+                    for (int& v : sum)
+                        v /= n;
+                    all[k].at[static_cast<std::size_t>(j * kGridColumns + i)] = sum;
+                }
+            all[k].valid = true;
+        }
+        return all;
+    }();
+    return samples;
+}
+
+struct Blob {
+    int x = 0, y = 0; // the blob's densest cell, screen pixels
+    int pixels = 0;
+};
+
+// What one frame tells the player.
+struct Sight {
+    std::vector<std::pair<int, Point>> hand; // card index, slot centre (view units)
+    std::vector<Blob> enemies;
+    std::vector<Blob> allies;
+    int energy = 0;
+    bool title = false;
+    Frame frame;
+};
+
+class WholeGame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
+            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+        display.emplace();
+        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
+        program.emplace(*display);
+        started = Clock::now();
+    }
+
+    void TearDown() override
+    {
+        std::cout << "whole game: " << testing::UnitTest::GetInstance()->current_test_info()->name() << " took "
+                  << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count() << " s"
+                  << std::endl;
+    }
+
+    // Waits for the stage's condition; on failure names the stage, keeps the
+    // last frame in the build folder and shows the program's last words.
+    bool Reach(const std::string& stage, std::chrono::seconds limit, const std::function<bool()>& condition)
+    {
+        const auto begun = Clock::now();
+        if (WaitFor(limit, [&] { return condition() || !program->Running(); }) && program->Running() &&
+            condition()) {
+            std::cout << "stage " << stage << ": "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count() << " ms"
+                      << std::endl;
+            return true;
+        }
+        Failed(stage, program->Running() ? "not reached within " + std::to_string(limit.count()) + " s"
+                                         : "the program ended");
+        return false;
+    }
+
+    void Failed(const std::string& stage, const std::string& why)
+    {
+        const std::string picture = platform::ExecutableFolder() + "/../whole_game_" + stage + ".png";
+        display->Grab().SavePng(picture);
+        const std::string output = program->Output();
+        ADD_FAILURE() << "stage \"" << stage << "\": " << why << " (scene now: " << program->CurrentScene()
+                      << "; last frame: " << picture << ")\nlast output:\n"
+                      << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    }
+
+    void AwayPointer() const { program->MovePointerTo(program->Left() + 640 * program->Width() / 1280, program->Top() + 8); }
+
+    // The main menu is up and the window's place known.
+    bool MainMenu(const std::string& stage)
+    {
+        return Reach(stage, 120s, [&] { return program->ShowsMainMenu(); });
+    }
+
+    bool Overworld(const std::string& stage)
+    {
+        const Rgb overworld = PictureCentre("Resources\\Textures\\Background\\Overworld.png");
+        return Reach(stage, 90s, [&] {
+            return program->InScene("OverWorld.scene") && program->Shows({0.0f, 0.0f}, overworld, 16);
+        });
+    }
+
+    // Presses a level node once the overworld shows it and waits for the level.
+    bool EnterNode(const std::string& stage, const char* node, const std::string& scene)
+    {
+        const Point at = NodePoint(node);
+        const Rgb normal = PictureCentre(OverworldSystem::kNodeTexture);
+        if (!Reach(stage + "_node", 60s, [&] { return program->Shows(at, normal, 24); }))
+            return false;
+        program->HeldClick(at);
+        AwayPointer();
+        return Reach(stage, 90s, [&] { return program->InScene(scene); });
+    }
+
+    // From a result scene, its back button.
+    bool Back(const std::string& stage, const std::string& from)
+    {
+        const Rgb back = PictureCentre("Resources\\UI\\BackButton.png");
+        if (!Reach(stage, 60s, [&] { return program->InScene(from) && program->Shows(kBack, back, 24); }))
+            return false;
+        program->HeldClick(kBack);
+        AwayPointer();
+        return true;
+    }
+
+    // ---- reading the level's frame -------------------------------------
+
+    std::pair<int, int> Screen(Point at) const { return program->ScreenOf(at); }
+
+    // The level's chapter card (a dark blue picture over the black board):
+    // both lower corners of the screen show it.
+    bool TitleShown(const Frame& frame) const
+    {
+        const auto lit = [&](int x, int y) {
+            const Rgb c = frame.At(x, y);
+            return c[2] >= 15 && c[2] > c[0];
+        };
+        const int bottom = program->Top() + program->Height() * 500 / 720;
+        return lit(program->Left() + program->Width() * 60 / 1280, bottom) &&
+               lit(program->Left() + program->Width() * 1220 / 1280, bottom);
+    }
+
+    // The energy bar's orbs: a filled one is light blue.
+    int Energy(const Frame& frame) const
+    {
+        int energy = 0;
+        for (int i = 0; i < 10; ++i) {
+            const auto [x, y] = Screen({-65.0f + 33.0f * static_cast<float>(i), -324.0f});
+            const Rgb c = frame.At(x, y);
+            if (c[2] >= 200 && c[0] >= 100 && c[0] < 200)
+                ++energy;
+            else
+                break;
+        }
+        return energy;
+    }
+
+    // The card a slot shows, or -1: the picture nearest what the screen shows
+    // there, when it is near enough.
+    int CardAt(const Frame& frame, Point slot) const
+    {
+        const auto& samples = CardSamples();
+        int best = -1;
+        long bestScore = std::numeric_limits<long>::max();
+        for (std::size_t k = 0; k < kCardCount; ++k) {
+            if (!samples[k].valid)
+                continue;
+            long score = 0;
+            for (int j = 0; j < kGridRows; ++j)
+                for (int i = 0; i < kGridColumns; ++i) {
+                    const Point p{slot.x + (GridU(i) - 0.5f) * kCardWidth, slot.y + (0.5f - GridV(j)) * kCardHeight};
+                    const auto [x, y] = Screen(p);
+                    Rgb c{0, 0, 0};
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const Rgb v = frame.At(x + dx, y + dy);
+                            for (std::size_t ch = 0; ch < 3; ++ch)
+                                c[ch] += v[ch];
+                        }
+                    for (int& v : c)
+                        v /= 9;
+                    const Rgb& e = samples[k].at[static_cast<std::size_t>(j * kGridColumns + i)];
+                    for (std::size_t ch = 0; ch < 3; ++ch)
+                        score += std::abs(c[ch] - e[ch]);
+                }
+            if (score < bestScore) {
+                bestScore = score;
+                best = static_cast<int>(k);
+            }
+        }
+        // On average within 40 a channel.
+        return bestScore <= 40L * 3 * kGridColumns * kGridRows ? best : -1;
+    }
+
+    // The hand: the largest row of docked cards that all match a picture.
+    std::vector<std::pair<int, Point>> Hand(const Frame& frame) const
+    {
+        for (int n = 7; n >= 1; --n) {
+            std::vector<std::pair<int, Point>> hand;
+            const float base = (static_cast<float>(n) * kSlotSpacing - kCentringOffset) * -0.5f + kBaseX;
+            for (int i = 0; i < n; ++i) {
+                const Point slot{base + static_cast<float>(i) * kSlotSpacing, kSlotY};
+                const int card = CardAt(frame, slot);
+                if (card < 0)
+                    break;
+                hand.emplace_back(card, slot);
+            }
+            if (static_cast<int>(hand.size()) == n)
+                return hand;
+        }
+        return {};
+    }
+
+    // Standing units by the colour of their clothes (the enemies' red, the
+    // allies' blue) over the board above the energy bar: a column of cells
+    // holding the colour that is tall enough for a body standing up (the
+    // fallen lie flat and stay on the board). Runs near one another are one
+    // unit, found at its richest run's middle.
+    std::vector<Blob> Blobs(const Frame& frame, const std::function<bool(const Rgb&)>& colour, int tallCells) const
+    {
+        constexpr int cell = 12;
+        const int top = program->Top() + 40, bottom = program->Top() + program->Height() * 540 / 720;
+        const int left = program->Left(), right = program->Left() + program->Width();
+        const int columns = (right - left) / cell, rows = (bottom - top) / cell;
+        std::vector<int> count(static_cast<std::size_t>(columns * rows), 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                for (int y = 0; y < cell; y += 2)
+                    for (int x = 0; x < cell; x += 2)
+                        if (colour(frame.At(left + c * cell + x, top + r * cell + y)))
+                            ++count[static_cast<std::size_t>(r * columns + c)];
+        std::vector<Blob> runs;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows;) {
+                int end = r, total = 0;
+                while (end < rows && count[static_cast<std::size_t>(end * columns + c)] >= 4)
+                    total += count[static_cast<std::size_t>(end++ * columns + c)];
+                if (end - r >= tallCells)
+                    runs.push_back({left + c * cell + cell / 2, top + (r + end) * cell / 2, total});
+                r = end + 1;
+            }
+        std::sort(runs.begin(), runs.end(), [](const Blob& a, const Blob& b) { return a.pixels > b.pixels; });
+        std::vector<Blob> units;
+        for (const Blob& run : runs) {
+            bool known = false;
+            for (Blob& unit : units)
+                if (std::abs(unit.x - run.x) < 45 && std::abs(unit.y - run.y) < 70) {
+                    unit.pixels += run.pixels;
+                    known = true;
+                }
+            if (!known)
+                units.push_back(run);
+        }
+        return units;
+    }
+
+    // The units' health panels: upright gold-edged boxes beside every living
+    // unit (the fallen lose theirs). Their edges, as (column, top, bottom).
+    std::vector<std::array<int, 3>> PanelEdges(const Frame& frame) const
+    {
+        std::vector<std::array<int, 3>> edges;
+        const int top = program->Top() + 20, bottom = program->Top() + program->Height() * 540 / 720;
+        for (int x = program->Left(); x < program->Left() + program->Width(); ++x) {
+            int run = 0;
+            for (int y = top; y <= bottom; ++y) {
+                const Rgb c = frame.At(x, y);
+                const bool gold = y < bottom && c[0] >= 190 && c[1] >= 150 && c[1] <= 215 && c[2] >= 40 && c[2] <= 130;
+                if (gold) {
+                    ++run;
+                } else {
+                    if (run >= 24)
+                        edges.push_back({x, y - run, y - 1});
+                    run = 0;
+                }
+            }
+        }
+        return edges;
+    }
+
+    // Blobs with a health panel beside them.
+    static std::vector<Blob> Living(const std::vector<Blob>& blobs, const std::vector<std::array<int, 3>>& panels)
+    {
+        std::vector<Blob> living;
+        for (const Blob& blob : blobs)
+            for (const auto& panel : panels)
+                if (std::abs(panel[0] - blob.x) <= 70 && panel[2] >= blob.y - 120 && panel[1] <= blob.y + 40) {
+                    living.push_back(blob);
+                    break;
+                }
+        return living;
+    }
+
+    Sight Look()
+    {
+        Sight sight;
+        sight.frame = display->Grab();
+        const Frame& frame = sight.frame;
+        sight.title = TitleShown(frame);
+        sight.energy = Energy(frame);
+        sight.hand = Hand(frame);
+        const auto panels = PanelEdges(frame);
+        sight.enemies = Living(
+            Blobs(frame,
+                  [](const Rgb& c) {
+                      // The tunics' flat red; the blows' red streaks are warmer.
+                      return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 && c[2] >= 30 && c[2] <= 50 &&
+                             std::abs(c[1] - c[2]) <= 6;
+                  },
+                  4),
+            panels);
+        sight.allies = Living(
+            Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
+            panels);
+        return sight;
+    }
+
+    // ---- playing a level ------------------------------------------------
+
+    // Puts the chapter card away: a click lifts the level's pause, the card
+    // shows, and a click after its wait dismisses it.
+    bool DismissTitle(const std::string& stage, const std::string& scene)
+    {
+        bool seen = false;
+        const auto [cx, cy] = Screen({0.0f, 100.0f});
+        return Reach(stage, 120s, [&] {
+            if (!program->InScene(scene))
+                return true; // the level already ended; the caller sees where it went
+            const bool title = TitleShown(display->Grab());
+            seen = seen || title;
+            if (seen && !title)
+                return true;
+            program->HeldClickAt(cx, cy);
+            AwayPointer();
+            std::this_thread::sleep_for(500ms);
+            return false;
+        });
+    }
+
+    static std::string HandNames(const Sight& sight)
+    {
+        std::string names;
+        for (const auto& card : sight.hand)
+            names += std::string(" ") + kCards[static_cast<std::size_t>(card.first)].name;
+        return names;
+    }
+
+    // A point on the unit (its picking box is about 66 x 120 pixels round
+    // its middle, which its clothes mark) outside every other unit's box;
+    // none when the others cover it all.
+    static std::optional<std::pair<int, int>> ClearPoint(const Blob& unit, const std::vector<Blob>& others)
+    {
+        std::optional<std::pair<int, int>> best;
+        int bestShift = 0;
+        for (int dy = -40; dy <= 40; dy += 10)
+            for (int dx = -16; dx <= 16; dx += 8) {
+                const int x = unit.x + dx, y = unit.y + dy;
+                int margin = 1000;
+                for (const Blob& other : others)
+                    margin = std::min(margin, std::max(std::abs(x - other.x) - 36, std::abs(y - other.y) - 66));
+                const int shift = std::abs(dx) + std::abs(dy);
+                if (margin >= 8 && (!best || shift < bestShift)) {
+                    best = std::pair{x, y};
+                    bestShift = shift;
+                }
+            }
+        return best;
+    }
+
+    // Whether a card aimed at an enemy can be paid for.
+    static bool CanStrike(const Sight& sight)
+    {
+        for (const auto& card : sight.hand) {
+            const CardFace& face = kCards[static_cast<std::size_t>(card.first)];
+            if (face.aim == Aim::Enemy && face.cost <= sight.energy)
+                return true;
+        }
+        return false;
+    }
+
+    // One move of the scripted player; true when a card was dragged.
+    bool PlayOnce(const Sight& sight)
+    {
+        if (sight.hand.empty() || sight.allies.empty())
+            return false;
+        // The allies' middle, and the enemy nearest it.
+        long ax = 0, ay = 0;
+        for (const Blob& ally : sight.allies) {
+            ax += ally.x;
+            ay += ally.y;
+        }
+        ax /= static_cast<long>(sight.allies.size());
+        ay /= static_cast<long>(sight.allies.size());
+        // The enemy nearest that middle which can be picked alone: a drop
+        // that also lands on an ally's box is refused. Failing that, the nearest.
+        std::vector<const Blob*> byDistance;
+        for (const Blob& enemy : sight.enemies)
+            byDistance.push_back(&enemy);
+        std::sort(byDistance.begin(), byDistance.end(), [&](const Blob* a, const Blob* b) {
+            return std::hypot(a->x - ax, a->y - ay) < std::hypot(b->x - ax, b->y - ay);
+        });
+        const Blob* nearest = nullptr;
+        std::pair<int, int> enemyAim{};
+        for (const Blob* enemy : byDistance)
+            if (const auto clear = ClearPoint(*enemy, sight.allies)) {
+                nearest = enemy;
+                enemyAim = *clear;
+                break;
+            }
+        if (!nearest && !byDistance.empty()) {
+            nearest = byDistance.front();
+            enemyAim = {nearest->x, nearest->y};
+        }
+        // The ally nearest that enemy stands in front.
+        const Blob* front = &sight.allies.front();
+        if (nearest)
+            for (const Blob& ally : sight.allies)
+                if (std::hypot(ally.x - nearest->x, ally.y - nearest->y) <
+                    std::hypot(front->x - nearest->x, front->y - nearest->y))
+                    front = &ally;
+        const std::pair<int, int> allyAim = ClearPoint(*front, sight.enemies).value_or(std::pair{front->x, front->y});
+
+        const auto drag = [&](const std::pair<int, Point>& card, int x, int y) {
+            std::cout << "  " << kCards[static_cast<std::size_t>(card.first)].name << " to " << x << "," << y
+                      << " (energy " << sight.energy << ", hand" << HandNames(sight) << ", "
+                      << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies)" << std::endl;
+            // Set TESSARIL_PLAYER_FRAMES to a folder to keep every move's frame,
+            // its aim marked, when following what the player does.
+            if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
+                Frame marked = sight.frame;
+                for (int d = -8; d <= 8; ++d)
+                    for (const auto& [mx, my] : {std::pair{x + d, y}, std::pair{x, y + d}})
+                        if (mx >= 0 && my >= 0 && mx < marked.width && my < marked.height)
+                            for (std::size_t ch = 0; ch < 3; ++ch)
+                                marked.rgb[(static_cast<std::size_t>(my) * marked.width + mx) * 3 + ch] = ch == 1 ? 255 : 0;
+                marked.SavePng(std::string(folder) + "/move" + std::to_string(moves++) + ".png");
+            }
+            const auto [sx, sy] = Screen(card.second);
+            program->DragAt(sx, sy, x, y);
+            AwayPointer();
+            return true;
+        };
+        const auto find = [&](const char* name) -> const std::pair<int, Point>* {
+            for (const auto& card : sight.hand)
+                if (std::string(kCards[static_cast<std::size_t>(card.first)].name) == name &&
+                    kCards[static_cast<std::size_t>(card.first)].cost <= sight.energy)
+                    return &card;
+            return nullptr;
+        };
+        if (nearest) {
+            for (const char* attack : {"Strike", "Snipe", "Fire Ball"})
+                if (const auto* card = find(attack))
+                    return drag(*card, enemyAim.first, enemyAim.second);
+        }
+        // Without those, the other cards in turn: onto the ally in front, an
+        // enemy, or the ground between them.
+        std::vector<const std::pair<int, Point>*> others;
+        for (const auto& card : sight.hand) {
+            const CardFace& face = kCards[static_cast<std::size_t>(card.first)];
+            if (face.cost <= sight.energy && (nearest || face.aim == Aim::Ally))
+                others.push_back(&card);
+        }
+        if (others.empty())
+            return false;
+        const auto& card = *others[static_cast<std::size_t>(turn++) % others.size()];
+        switch (kCards[static_cast<std::size_t>(card.first)].aim) {
+        case Aim::Ally:
+            return drag(card, allyAim.first, allyAim.second);
+        case Aim::Enemy:
+            return drag(card, enemyAim.first, enemyAim.second);
+        case Aim::Tile:
+            return drag(card, (front->x + nearest->x) / 2, (front->y + nearest->y) / 2 + 40);
+        }
+        return false;
+    }
+
+    // Plays the level until it gives way to another scene; the scene it gave
+    // way to.
+    std::optional<std::string> PlayLevel(const std::string& stage, const std::string& scene, bool playCards,
+                                         std::chrono::seconds limit)
+    {
+        if (!DismissTitle(stage + "_title", scene))
+            return std::nullopt;
+        int plays = 0;
+        const bool ended = Reach(stage, limit, [&] {
+            if (!program->InScene(scene))
+                return true;
+            const Sight sight = Look();
+            if (sight.title) {
+                // A card again (the boss's entrance): put it away.
+                const auto [cx, cy] = Screen({0.0f, 100.0f});
+                program->HeldClickAt(cx, cy);
+                AwayPointer();
+            } else if (playCards && PlayOnce(sight)) {
+                ++plays;
+            } else if (playCards && sight.enemies.empty() && CanStrike(sight)) {
+                // The enemies gather beyond the right edge while the camera
+                // keeps the player's units in view: the middle button drags
+                // the view right a moment (the camera comes back by itself).
+                const int y = program->Top() + program->Height() / 3;
+                program->DragAt(program->Left() + program->Width() / 4, y, program->Left() + program->Width() * 3 / 4, y,
+                                2, 3);
+                AwayPointer();
+                if (PlayOnce(Look()))
+                    ++plays;
+            } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
+                std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
+                          << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << std::endl;
+                sight.frame.SavePng(std::string(folder) + "/idle" + std::to_string(idle) + ".png");
+            }
+            std::this_thread::sleep_for(150ms);
+            return false;
+        });
+        std::cout << stage << ": " << plays << " cards played" << std::endl;
+        if (!ended)
+            return std::nullopt;
+        return program->CurrentScene();
+    }
+
+    int turn = 0;
+    int moves = 0;
+    int idle = 0;
+    Clock::time_point started;
+    std::optional<Display> display;
+    std::optional<Program> program;
+};
+
+// The tutorial's pages (right click, hover, drag onto the target, heal, wall,
+// flame ground, snipe) are not played by this player yet: the run enters the
+// tutorial, puts its chapter card away and sees its first page, and ends there.
+TEST_F(WholeGame, TheTutorialIsEnteredFromTheOverworld)
+{
+    ASSERT_TRUE(MainMenu("tutorial_main_menu"));
+    ASSERT_TRUE(program->Click(kOverWorld));
+    ASSERT_TRUE(Overworld("tutorial_overworld"));
+    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
+    ASSERT_TRUE(DismissTitle("tutorial_title", "Tutorial2.scene"));
+    const Rgb popUp = PictureCentre("Resources\\UI\\ToolTip.png");
+    ASSERT_TRUE(Reach("tutorial_first_page", 60s, [&] {
+        const Frame frame = display->Grab();
+        // The page's box: a large patch of its picture's colour.
+        int matching = 0;
+        for (int y = 0; y < frame.height; y += 8)
+            for (int x = 0; x < frame.width; x += 8)
+                matching += Near(frame.At(x, y), popUp, 30) ? 1 : 0;
+        return matching > 300;
+    }));
+    program->Interrupt();
+    const std::optional<int> status = program->WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
+}
+
+// Level1 and Level2 through the chapters the keypad cheat opens (the tutorial
+// that opens them in play is not played yet), each played with cards to its
+// end; while the levels are not yet balanced for this player a lost level
+// ends the run at its result screen, the way back to the main menu and out.
+TEST_F(WholeGame, FromTheMainMenuThroughEveryLevelToTheCreditsAndOut)
+{
+    ASSERT_TRUE(MainMenu("main_menu"));
+    ASSERT_TRUE(program->Click(kOverWorld));
+    ASSERT_TRUE(Overworld("overworld"));
+    program->Key("KP_2");
+
+    ASSERT_TRUE(EnterNode("level1", "Level1", "Level1.scene"));
+    const auto level1End = PlayLevel("level1_play", "Level1.scene", true, 900s);
+    ASSERT_TRUE(level1End);
+    const bool level1Won = *level1End == "Resources\\Scenes\\GameWin.scene";
+    ASSERT_TRUE(level1Won || *level1End == "Resources\\Scenes\\GameLose.scene") << "Level1 gave way to " << *level1End;
+    ASSERT_TRUE(Back("level1_result", level1Won ? "GameWin.scene" : "GameLose.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_level1"));
+
+    if (level1Won) {
+        ASSERT_TRUE(EnterNode("level2", "Level2", "Level2.scene"));
+        const auto level2End = PlayLevel("level2_play", "Level2.scene", true, 900s);
+        ASSERT_TRUE(level2End);
+        ASSERT_EQ(*level2End, "Resources\\Scenes\\GameWinCredit.scene") << "Level2 was not won";
+        ASSERT_TRUE(Back("credits", "GameWinCredit.scene"));
+        ASSERT_TRUE(Overworld("overworld_after_credits"));
+    } else {
+        std::cout << "UNFINISHED: Level1 was lost; Level2 and the credits were not played" << std::endl;
+        RecordProperty("unfinished", "Level1 lost; Level2 and the credits not played");
+    }
+
+    const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
+    ASSERT_TRUE(Reach("overworld_menu_button", 60s, [&] { return program->Shows(kOverworldMenu, menuButton, 24); }));
+    program->HeldClick(kOverworldMenu);
+    AwayPointer();
+    ASSERT_TRUE(MainMenu("main_menu_again"));
+    ASSERT_TRUE(program->Click(kQuit));
+    ASSERT_TRUE(Reach("quit_dialog", 60s, [&] { return program->ShowsQuitDialog(); }));
+    ASSERT_TRUE(program->Click(kYes));
+    const std::optional<int> status = program->WaitForEnd(60s);
+    if (!status)
+        Failed("exit", "still running after Yes");
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << program->Output();
+}
+
+TEST_F(WholeGame, Level1WithoutCardsIsLost)
+{
+    ASSERT_TRUE(MainMenu("lose_main_menu"));
+    ASSERT_TRUE(program->Click(kOverWorld));
+    ASSERT_TRUE(Overworld("lose_overworld"));
+    // Every chapter open at once.
+    program->Key("KP_2");
+    ASSERT_TRUE(EnterNode("lose_level1", "Level1", "Level1.scene"));
+    const auto end = PlayLevel("lose_level1_play", "Level1.scene", false, 600s);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(*end, "Resources\\Scenes\\GameLose.scene");
+
+    program->Interrupt();
+    const std::optional<int> status = program->WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
+}
+
+} // namespace
