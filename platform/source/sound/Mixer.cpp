@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::sound
 {
@@ -12,10 +13,14 @@ namespace platform::sound
         constexpr std::size_t RampFrames = 256;
         constexpr int MaxChannels = 4096;
 
+        float ToFloat(float sample) { return sample; }
+        float ToFloat(std::int16_t sample) { return static_cast<float>(sample) * SampleScale; }
+
         // Adds `frames` frames of `source` (stereo, `count` frames), read from
         // `position` onwards at `step` source frames per output frame with
         // linear interpolation. False when a non-looping source has run out.
-        bool MixSamples(const float* source, std::size_t count, bool loop, double& position, double step,
+        template <typename Sample>
+        bool MixSamples(const Sample* source, std::size_t count, bool loop, double& position, double step,
                         float& heardGain, float gain, float* out, std::size_t frames)
         {
             if (count == 0)
@@ -37,22 +42,24 @@ namespace platform::sound
                 }
                 const std::size_t i0 = static_cast<std::size_t>(position);
                 const float frac = static_cast<float>(position - static_cast<double>(i0));
-                const float* a = source + 2 * i0;
+                const Sample* a = source + 2 * i0;
+                const float left = ToFloat(a[0]);
+                const float right = ToFloat(a[1]);
                 float nextLeft = 0.0f;
                 float nextRight = 0.0f;
                 if (i0 + 1 < count)
                 {
-                    nextLeft = a[2];
-                    nextRight = a[3];
+                    nextLeft = ToFloat(a[2]);
+                    nextRight = ToFloat(a[3]);
                 }
                 else if (loop)
                 {
-                    nextLeft = source[0];
-                    nextRight = source[1];
+                    nextLeft = ToFloat(source[0]);
+                    nextRight = ToFloat(source[1]);
                 }
                 g = i < ramp ? g + rampStep : gain;
-                out[2 * i] += g * (a[0] + (nextLeft - a[0]) * frac);
-                out[2 * i + 1] += g * (a[1] + (nextRight - a[1]) * frac);
+                out[2 * i] += g * (left + (nextLeft - left) * frac);
+                out[2 * i + 1] += g * (right + (nextRight - right) * frac);
                 position += step;
             }
             heardGain = gain;
@@ -201,7 +208,7 @@ namespace platform::sound
         SoundData& sound = *channel.sound;
         if (!sound.IsStream())
         {
-            const std::vector<float>& samples = sound.GetSamples();
+            const std::vector<std::int16_t>& samples = sound.GetSamples();
             return MixSamples(samples.data(), samples.size() / 2, sound.Loops(), channel.position, step,
                               channel.heardGain, gain, out, frames);
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -96,6 +97,19 @@ namespace platform::sound
             samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
             std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
             return true;
+        }
+
+        // Resampling can overshoot full scale a little; those samples are
+        // held at the ends of the 16-bit range.
+        std::vector<std::int16_t> ToSixteenBit(const std::vector<float>& samples)
+        {
+            std::vector<std::int16_t> out(samples.size());
+            for (std::size_t i = 0; i < samples.size(); ++i)
+            {
+                const float scaled = std::nearbyint(samples[i] / SampleScale);
+                out[i] = static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+            }
+            return out;
         }
     }
 
@@ -243,20 +257,22 @@ namespace platform::sound
         if (!file || info.channels <= 0 || info.frames <= 0)
             return refuse("the file changed since it was opened");
         std::vector<float> block(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(info.channels));
-        m_samples.reserve(static_cast<std::size_t>(info.frames) * 2);
+        std::vector<float> samples;
+        samples.reserve(static_cast<std::size_t>(info.frames) * 2);
         sf_count_t total = 0;
         while (total < info.frames)
         {
             const sf_count_t read = sf_readf_float(file.get(), block.data(), BlockFrames);
             if (read <= 0)
                 break;
-            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, m_samples);
+            AppendAsStereo(block.data(), static_cast<std::size_t>(read), info.channels, samples);
             total += read;
         }
         if (total < info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR)
             return refuse("the file is truncated or damaged");
-        if (!ConvertRate(m_samples, info.samplerate, m_outputRate))
+        if (!ConvertRate(samples, info.samplerate, m_outputRate))
             return refuse(std::string("cannot convert its rate: ") + SDL_GetError());
+        m_samples = ToSixteenBit(samples);
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +54,10 @@ namespace platform::sound
     };
 
     // What a Sound refers to: either the whole sound as stereo frames at the
-    // output rate, or a decoder that streams it while it plays.
+    // output rate, or a decoder that streams it while it plays. Whole sounds
+    // keep 16-bit samples: every effect is decoded ahead, and at the output
+    // rate in stereo floats they would take twice the memory for no audible
+    // gain (the files themselves are 16-bit).
     class SoundData
     {
     public:
@@ -72,8 +76,9 @@ namespace platform::sound
         // when the file turned out damaged: the sound then has no frames.
         // Streams are always ready.
         bool Decode();
-        // Whole sounds, once Decode has returned.
-        const std::vector<float>& GetSamples() const { return m_samples; }
+        // Whole sounds, once Decode has returned: interleaved stereo, full
+        // scale at 32768 (see SampleScale).
+        const std::vector<std::int16_t>& GetSamples() const { return m_samples; }
         // Streamed sounds (the mixer's lock guards it).
         StreamDecoder& GetStream() { return *m_stream; }
 
@@ -88,9 +93,13 @@ namespace platform::sound
         std::mutex m_decoding;
         bool m_decoded = false;
         bool m_usable = true;
-        std::vector<float> m_samples;
+        std::vector<std::int16_t> m_samples;
         std::unique_ptr<StreamDecoder> m_stream;
     };
+
+    // A whole sound's integer sample times this is its float sample; the
+    // scale libsndfile reads 16-bit files with, so they come back unchanged.
+    inline constexpr float SampleScale = 1.0f / 32768.0f;
 
     // Appends `frames` frames of `channels` interleaved samples as stereo:
     // mono is copied to both sides, further channels beyond the first two are
