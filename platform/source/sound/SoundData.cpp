@@ -99,15 +99,17 @@ namespace platform::sound
             return true;
         }
 
-        // Resampling can overshoot full scale a little; those samples are
-        // held at the ends of the 16-bit range.
+        // Resampling (or a float file) can go past full scale; those samples
+        // are held at the ends of the 16-bit range, and a NaN of a damaged
+        // float file becomes silence.
         std::vector<std::int16_t> ToSixteenBit(const std::vector<float>& samples)
         {
             std::vector<std::int16_t> out(samples.size());
             for (std::size_t i = 0; i < samples.size(); ++i)
             {
                 const float scaled = std::nearbyint(samples[i] / SampleScale);
-                out[i] = static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+                out[i] = std::isnan(scaled) ? std::int16_t{0}
+                                            : static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
             }
             return out;
         }

@@ -57,7 +57,7 @@ namespace platform::sound
     // output rate, or a decoder that streams it while it plays. Whole sounds
     // keep 16-bit samples: every effect is decoded ahead, and at the output
     // rate in stereo floats they would take twice the memory for no audible
-    // gain (the files themselves are 16-bit).
+    // gain (the game's effects are 16-bit files).
     class SoundData
     {
     public:
