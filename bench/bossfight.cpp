@@ -10,12 +10,11 @@
 // fights beside it.
 // Run from the programs' folder under a display, e.g.
 //   cd build/bin && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' ./bench_bossfight
-#include "tests/game/level/LevelEntry.h"
+#include "QuietLevel.h"
 
 #include "game/level/BossTag.h"
 #include "game/level/BossUITag.h"
 
-#include "kv/app/Input.h"
 #include "kv/board/AIData.h"
 #include "kv/board/CharacterData.h"
 #include "kv/board/InflictDamage.h"
@@ -28,9 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -85,34 +82,18 @@ int KillWaveEnemies(EntityManager& entities, EventManager& events, std::set<std:
     return count;
 }
 
-void Click(leveltest::LevelGame& game)
-{
-    SetMouseButtons(1);
-    game.Step(1);
-    SetMouseButtons(0);
-    game.Step(1);
-}
-
 void Level2BossFightStep(benchmark::State& state)
 {
-    // The systems' diagnostic lines would dominate the measurement.
-    std::ostringstream sink;
-    std::streambuf* const out = std::cout.rdbuf(sink.rdbuf());
+    benchlevel::QuietLevel level(state, leveltest::kLevel2);
+    if (!level.Ready())
+        return;
+    leveltest::LevelGame& game = level.Game();
     {
-        leveltest::LevelGame game;
-        if (!game.HasContext()) {
-            std::cout.rdbuf(out);
-            state.SkipWithError("no OpenGL 3.3 context");
-            return;
-        }
-        game.Start(7);
-        leveltest::EnterLevel(game.GetWorld(), leveltest::kLevel2);
         EntityManager& entities = *game.GetWorld().GetSystem<EntityManager>();
         EventManager& events = *game.GetWorld().GetSystem<EventManager>();
 
         // The walk-in waits for a press.
-        game.Step(260);
-        Click(game);
+        level.StartBattle();
 
         // The reveal follows the eighth kill; the fight starts when it ends.
         std::set<std::uint32_t> killed;
@@ -125,7 +106,6 @@ void Level2BossFightStep(benchmark::State& state)
             game.Step(1);
         }
         if (All<BossUITag>(entities).empty()) {
-            std::cout.rdbuf(out);
             state.SkipWithError("the boss fight did not start");
             return;
         }
@@ -133,13 +113,13 @@ void Level2BossFightStep(benchmark::State& state)
         // from there hold it, the units' deaths and the last of the fight.
         game.Step(600);
         const Census atStart = Count(entities);
-        sink.str("");
+        level.Forget();
 
         Census busiest = atStart;
         std::int64_t step = 0;
         for (auto _ : state) {
             game.GetWorld().UpdateStep();
-            sink.str("");
+            level.Forget();
             if (++step % 30 == 0) {
                 state.PauseTiming();
                 const Census now = Count(entities);
@@ -160,7 +140,6 @@ void Level2BossFightStep(benchmark::State& state)
         state.counters["enemies_end"] = static_cast<double>(atEnd.enemiesAlive);
         state.counters["boss_end"] = atEnd.bossAlive;
     }
-    std::cout.rdbuf(out);
 }
 BENCHMARK(Level2BossFightStep)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,7 @@
 // moment wave 2 is out; the fight goes on while it is measured.
 // Run from the programs' folder under a display, e.g.
 //   cd build/bin && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' ./bench_levelupdate
-#include "tests/game/level/LevelEntry.h"
+#include "QuietLevel.h"
 
 #include "game/level/SpawnerSystem.h"
 #include "game/level/WaveSystem.h"
@@ -17,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -34,35 +32,28 @@ std::size_t CountEntities(EntityManager& entities)
 
 void Level1Step(benchmark::State& state)
 {
-    // The systems' diagnostic lines would dominate the measurement.
-    std::ostringstream sink;
-    std::streambuf* const out = std::cout.rdbuf(sink.rdbuf());
+    benchlevel::QuietLevel level(state, leveltest::kLevel1);
+    if (!level.Ready())
+        return;
+    leveltest::LevelGame& game = level.Game();
     {
-        leveltest::LevelGame game;
-        if (!game.HasContext()) {
-            std::cout.rdbuf(out);
-            state.SkipWithError("no OpenGL 3.3 context");
-            return;
-        }
-        game.Start(7);
-        leveltest::EnterLevel(game.GetWorld(), leveltest::kLevel1);
+        level.StartBattle();
         SpawnerSystem* spawners = game.GetWorld().GetSystem<SpawnerSystem>();
         EntityManager& entities = *game.GetWorld().GetSystem<EntityManager>();
-        // Wave 2 launched and its four units out (its delays end at 1.5 s).
+        // Wave 2 launched and its four units out (its delays end at 5 s).
         int guard = 0;
         while (spawners->GetWaveNumber() < 2 && ++guard < 120 * 60)
             game.Step(1);
-        game.Step(120);
+        game.Step(330);
         const std::size_t entitiesAtStart = CountEntities(entities);
 
         for (auto _ : state) {
             game.GetWorld().UpdateStep();
-            sink.str("");
+            level.Forget();
         }
         state.counters["wave"] = spawners->GetWaveNumber();
         state.counters["entities"] = static_cast<double>(entitiesAtStart);
     }
-    std::cout.rdbuf(out);
 }
 BENCHMARK(Level1Step)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
