@@ -5,8 +5,8 @@
 // output (the scene manager's line per accepted scene change) to know the scene.
 //
 // One run enters the tutorial from the overworld; one opens the chapters with
-// the keypad cheat and plays Level1 (and, once it is won, Level2 to the
-// credits) with cards, then goes back to the main menu and out through the
+// the keypad cheat and plays Level1 and Level2 (to the credits) with cards,
+// then goes back to the main menu and out through the
 // quit dialog; one enters Level1 the same way, plays no card and loses.
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
@@ -28,6 +28,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -71,6 +72,9 @@ const CardFace kCards[] = {
     {"Entrap", "Resources\\Cards\\Entrap.png", 2, Aim::Tile},
 };
 constexpr std::size_t kCardCount = std::size(kCards);
+
+// An ally whose panel shows less than this share of its health is healed.
+constexpr float kHealBelow = 0.42f;
 
 // Where the hand lies: the dock's slots in the 1920 x 1080 view.
 constexpr float kSlotSpacing = 155.2f;
@@ -130,6 +134,17 @@ const std::array<Samples, kCardCount>& CardSamples()
 struct Blob {
     int x = 0, y = 0; // the blob's densest cell, screen pixels
     int pixels = 0;
+    float health = 1.0f; // the share its health panel shows
+};
+
+// A living unit's health panel: where its box lies on the screen, which side
+// the unit is on (the bar's fill is green for the player's units, maroon for
+// the enemies') and the share of the bar the fill takes, which is the unit's
+// share of its health.
+struct Panel {
+    int left = 0, top = 0;
+    bool ally = false;
+    float health = 0.0f;
 };
 
 // What one frame tells the player.
@@ -140,6 +155,7 @@ struct Sight {
     int energy = 0;
     bool title = false;
     Frame frame;
+    Clock::time_point at;
 };
 
 class WholeGame : public testing::Test {
@@ -381,14 +397,77 @@ protected:
         return edges;
     }
 
-    // Blobs with a health panel beside them.
-    static std::vector<Blob> Living(const std::vector<Blob>& blobs, const std::vector<std::array<int, 3>>& panels)
+    // The panels whose left edge is among the edges: inside it, a column of
+    // the health bar (green or maroon fill below the empty part) beside the
+    // dark blue column of the energy bar.
+    std::vector<Panel> Panels(const Frame& frame, const std::vector<std::array<int, 3>>& edges) const
+    {
+        const auto scaled = [&](int pixels) { return pixels * program->Height() / 720; };
+        const int fullBar = scaled(32); // rows of a full health bar
+        std::vector<Panel> panels;
+        for (const auto& edge : edges) {
+            const int left = edge[0], top = edge[1];
+            if (std::any_of(panels.begin(), panels.end(), [&](const Panel& p) {
+                    return std::abs(p.left - left) < scaled(6) && std::abs(p.top - top) < scaled(6);
+                }))
+                continue;
+            int green = 0, maroon = 0, energyBack = 0;
+            for (int y = top + scaled(2); y <= top + scaled(38); ++y) {
+                const Rgb c = frame.At(left + scaled(5), y);
+                const int brightest = std::max({c[0], c[1], c[2]});
+                if (brightest <= 110 && c[1] - c[0] >= 12 && c[1] >= c[2])
+                    ++green;
+                else if (brightest <= 110 && c[0] - c[1] >= 10 && c[0] >= c[2])
+                    ++maroon;
+                const Rgb e = frame.At(left + scaled(11), y);
+                if (std::max({e[0], e[1], e[2]}) <= 80 && e[2] - e[0] >= 8)
+                    ++energyBack;
+            }
+            if (energyBack < fullBar / 3 || green + maroon == 0)
+                continue;
+            Panel panel;
+            panel.left = left;
+            panel.top = top;
+            panel.ally = green > maroon;
+            panel.health = std::min(1.0f, static_cast<float>(std::max(green, maroon)) / static_cast<float>(fullBar));
+            panels.push_back(panel);
+        }
+        return panels;
+    }
+
+    // Where the unit whose panel it is stands: the middle of its picking box,
+    // right of the panel for the player's units, left of it for the enemies.
+    std::pair<int, int> UnitOf(const Panel& panel) const
+    {
+        const int scale = program->Height();
+        return {panel.left + (panel.ally ? 48 : -32) * scale / 720, panel.top + 60 * scale / 720};
+    }
+
+    // Blobs with a health panel beside them. One that a panel of its side is
+    // read for is placed by the panel, which stands still on the unit, and
+    // has the health it shows; blobs of one unit are one.
+    std::vector<Blob> Living(const std::vector<Blob>& blobs, const std::vector<std::array<int, 3>>& edges,
+                             const std::vector<Panel>& panels, bool allies) const
     {
         std::vector<Blob> living;
         for (const Blob& blob : blobs)
-            for (const auto& panel : panels)
-                if (std::abs(panel[0] - blob.x) <= 70 && panel[2] >= blob.y - 120 && panel[1] <= blob.y + 40) {
-                    living.push_back(blob);
+            for (const auto& edge : edges)
+                if (std::abs(edge[0] - blob.x) <= 70 && edge[2] >= blob.y - 120 && edge[1] <= blob.y + 40) {
+                    Blob unit = blob;
+                    const Panel* nearest = nullptr;
+                    for (const Panel& panel : panels)
+                        if (panel.ally == allies && std::abs(panel.left - blob.x) <= 70 && panel.top <= blob.y + 40 &&
+                            panel.top >= blob.y - 170 &&
+                            (!nearest || std::hypot(panel.left - blob.x, panel.top - blob.y) <
+                                             std::hypot(nearest->left - blob.x, nearest->top - blob.y)))
+                            nearest = &panel;
+                    if (nearest) {
+                        unit.health = nearest->health;
+                        std::tie(unit.x, unit.y) = UnitOf(*nearest);
+                    }
+                    if (std::none_of(living.begin(), living.end(),
+                                     [&](const Blob& known) { return known.x == unit.x && known.y == unit.y; }))
+                        living.push_back(unit);
                     break;
                 }
         return living;
@@ -397,28 +476,69 @@ protected:
     Sight Look()
     {
         Sight sight;
+        sight.at = Clock::now();
         sight.frame = display->Grab();
         const Frame& frame = sight.frame;
         sight.title = TitleShown(frame);
         sight.energy = Energy(frame);
         sight.hand = Hand(frame);
-        const auto panels = PanelEdges(frame);
-        sight.enemies = Living(
-            Blobs(frame,
-                  [](const Rgb& c) {
-                      // The tunics' flat red; the blows' red streaks are warmer.
-                      return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 && c[2] >= 30 && c[2] <= 50 &&
-                             std::abs(c[1] - c[2]) <= 6;
-                  },
-                  4),
-            panels);
+        const auto edges = PanelEdges(frame);
+        const auto panels = Panels(frame, edges);
+        const auto enemyBlobs = Blobs(frame,
+                                      [](const Rgb& c) {
+                                          // The tunics' flat red; the blows' red streaks are warmer.
+                                          return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 &&
+                                                 c[2] >= 30 && c[2] <= 50 && std::abs(c[1] - c[2]) <= 6;
+                                      },
+                                      4);
+        sight.enemies = Living(enemyBlobs, edges, panels, false);
+        // Red clothes are often hidden by the crowd, a panel seldom: an enemy
+        // panel no clothes were matched with stands for its unit, whose
+        // middle lies left of and below it.
+        const int scale = program->Height();
+        for (const Panel& panel : panels) {
+            if (panel.ally)
+                continue;
+            const auto [x, y] = UnitOf(panel);
+            const Blob unit{x, y, 0, panel.health};
+            if (std::none_of(sight.enemies.begin(), sight.enemies.end(), [&](const Blob& enemy) {
+                    return std::abs(enemy.x - unit.x) < 30 * scale / 720 && std::abs(enemy.y - unit.y) < 50 * scale / 720;
+                }))
+                sight.enemies.push_back(unit);
+        }
+        // The bosses have no panel and their own colours: the healer's purple
+        // robe, the impaler's deep red trim over dark armour. They are looked
+        // for while the boss's bar is up.
+        const Rgb bar = frame.At(program->Left() + program->Width() / 2, program->Top() + 28 * scale / 720);
+        if (bar[0] >= 150 && bar[1] < 120 && bar[2] < 120) {
+            const auto robe = Blobs(frame, [](const Rgb& c) { return Near(c, {74, 36, 104}, 10); }, 3);
+            const auto trim = Blobs(frame, [](const Rgb& c) { return Near(c, {136, 20, 24}, 14); }, 2);
+            for (const auto* bosses : {&robe, &trim})
+                if (!bosses->empty())
+                    sight.enemies.push_back(bosses->front());
+        }
         sight.allies = Living(
             Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
-            panels);
+            edges, panels, true);
         return sight;
     }
 
     // ---- playing a level ------------------------------------------------
+
+    // Opens every chapter with the keypad cheat, pressed again until the
+    // overworld shows Level1's node open: a slow step can miss a press.
+    bool OpenChapters(const std::string& stage)
+    {
+        const Point at = NodePoint("Level1");
+        const Rgb open = PictureCentre(OverworldSystem::kNodeTexture);
+        return Reach(stage, 60s, [&] {
+            if (program->Shows(at, open, 24))
+                return true;
+            program->Key("KP_2");
+            std::this_thread::sleep_for(300ms);
+            return false;
+        });
+    }
 
     // Puts the chapter card away: a click lifts the level's pause, the card
     // shows, and a click after its wait dismisses it.
@@ -446,6 +566,15 @@ protected:
         for (const auto& card : sight.hand)
             names += std::string(" ") + kCards[static_cast<std::size_t>(card.first)].name;
         return names;
+    }
+
+    // The allies' health in percent, as their panels show it.
+    static std::string Healths(const Sight& sight)
+    {
+        std::string healths;
+        for (const Blob& ally : sight.allies)
+            healths += " " + std::to_string(static_cast<int>(ally.health * 100.0f)) + "%";
+        return healths;
     }
 
     // A point on the unit (its picking box is about 66 x 120 pixels round
@@ -482,16 +611,17 @@ protected:
     }
 
     // Whether the last card dragged was taken: a taken card costs energy, so
-    // the bar shows less than before the drag. A card refused twice in a row
-    // (a strike whose warrior has fallen, a snipe whose ranger has) is left
+    // the bar shows less than before the drag. A card refused three times in
+    // a row (a strike whose warrior has fallen, a snipe whose ranger has; a
+    // single refusal is more often a unit that moved under the drag) is left
     // in the hand a while.
     void JudgeLastPlay(const Sight& sight)
     {
         if (lastPlayed < 0)
             return;
         if (sight.energy >= lastEnergy) {
-            if (++refusals[static_cast<std::size_t>(lastPlayed)] >= 2) {
-                refusedUntil[static_cast<std::size_t>(lastPlayed)] = Clock::now() + 20s;
+            if (++refusals[static_cast<std::size_t>(lastPlayed)] >= 3) {
+                refusedUntil[static_cast<std::size_t>(lastPlayed)] = Clock::now() + 10s;
                 refusals[static_cast<std::size_t>(lastPlayed)] = 0;
             }
         } else {
@@ -506,6 +636,30 @@ protected:
     bool PlayOnce(const Sight& sight)
     {
         JudgeLastPlay(sight);
+        // What was seen before this look, for the units' motion; this look
+        // is the next one's.
+        const Sight before{{}, std::exchange(seenEnemies, sight.enemies), std::exchange(seenAllies, sight.allies), 0,
+                           false, {}, std::exchange(seenAt, sight.at)};
+        // Where a unit will be when a card dragged now lands: its motion on
+        // the screen since the last look (its walk and the camera's glide)
+        // carried on over the time a drag takes.
+        const auto ahead = [&](std::pair<int, int> aim, const Blob& unit, bool enemy) {
+            const double since = std::chrono::duration<double>(sight.at - before.at).count();
+            if (since < 0.05 || since > 1.5)
+                return aim;
+            const Blob* last = nullptr;
+            const auto distance = [&](const Blob& b) { return std::hypot(b.x - unit.x, b.y - unit.y); };
+            for (const Blob& b : enemy ? before.enemies : before.allies)
+                if (distance(b) < 100.0 && (!last || distance(b) < distance(*last)))
+                    last = &b;
+            if (!last)
+                return aim;
+            const double carry = std::min(dragTime / since, 4.0);
+            const int limit = 120 * program->Height() / 720;
+            aim.first += std::clamp(static_cast<int>((unit.x - last->x) * carry), -limit, limit);
+            aim.second += std::clamp(static_cast<int>((unit.y - last->y) * carry), -limit, limit);
+            return aim;
+        };
         if (sight.hand.empty() || sight.allies.empty())
             return false;
         // The allies' middle, and the enemy nearest it.
@@ -536,19 +690,14 @@ protected:
             nearest = byDistance.front();
             enemyAim = {nearest->x, nearest->y};
         }
-        // The ally nearest that enemy stands in front.
-        const Blob* front = &sight.allies.front();
         if (nearest)
-            for (const Blob& ally : sight.allies)
-                if (std::hypot(ally.x - nearest->x, ally.y - nearest->y) <
-                    std::hypot(front->x - nearest->x, front->y - nearest->y))
-                    front = &ally;
-        const std::pair<int, int> allyAim = ClearPoint(*front, sight.enemies).value_or(std::pair{front->x, front->y});
+            enemyAim = ahead(enemyAim, *nearest, true);
 
         const auto drag = [&](const std::pair<int, Point>& card, int x, int y) {
             std::cout << "  " << kCards[static_cast<std::size_t>(card.first)].name << " to " << x << "," << y
                       << " (energy " << sight.energy << ", hand" << HandNames(sight) << ", "
-                      << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies)" << std::endl;
+                      << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << Healths(sight)
+                      << ")" << std::endl;
             // Set TESSARIL_PLAYER_FRAMES to a folder to keep every move's frame,
             // its aim marked, when following what the player does.
             if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
@@ -563,7 +712,31 @@ protected:
             lastPlayed = card.first;
             lastEnergy = sight.energy;
             const auto [sx, sy] = Screen(card.second);
+            const auto before = Clock::now();
+            const std::string output = program->Output();
+            const auto selections = [](const std::string& text) {
+                std::size_t n = 0;
+                for (std::size_t at = text.find("CardSelected"); at != std::string::npos; at = text.find("CardSelected", at + 1))
+                    ++n;
+                return n;
+            };
+            const std::size_t selected = selections(output);
             program->DragAt(sx, sy, x, y);
+            // The card landed before the last hold after the release.
+            dragTime = 0.5 * dragTime +
+                       0.5 * (std::chrono::duration<double>(Clock::now() - sight.at).count() - 0.1);
+            if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
+                Frame after = display->Grab();
+                for (int d = -8; d <= 8; ++d)
+                    for (const auto& [mx, my] : {std::pair{x + d, y}, std::pair{x, y + d}})
+                        if (mx >= 0 && my >= 0 && mx < after.width && my < after.height)
+                            for (std::size_t ch = 0; ch < 3; ++ch)
+                                after.rgb[(static_cast<std::size_t>(my) * after.width + mx) * 3 + ch] = ch == 1 ? 255 : 0;
+                after.SavePng(std::string(folder) + "/move" + std::to_string(moves - 1) + "_after.png");
+                std::cout << "    drag " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before).count()
+                          << " ms since look " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sight.at).count()
+                          << " ms, selected " << (selections(program->Output()) > selected ? "yes" : "NO") << std::endl;
+            }
             AwayPointer();
             return true;
         };
@@ -578,6 +751,25 @@ protected:
             const std::string name = kCards[static_cast<std::size_t>(card)].name;
             return name == "Strike" || name == "Snipe" || name == "Fire Ball";
         };
+        // The ally whose panel shows least health, when under the mark, is
+        // healed first: a heal in hand waits for its energy.
+        const Blob* weakest = &sight.allies.front();
+        for (const Blob& ally : sight.allies)
+            if (ally.health < weakest->health)
+                weakest = &ally;
+        const auto named = [](int card, const char* name) {
+            return std::string(kCards[static_cast<std::size_t>(card)].name) == name;
+        };
+        if (weakest->health < kHealBelow &&
+            std::any_of(sight.hand.begin(), sight.hand.end(),
+                        [&](const auto& card) { return named(card.first, "Heal") && !Refused(card.first); })) {
+            const auto* heal = find("Heal");
+            if (!heal)
+                return false;
+            const auto aim =
+                ahead(ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y}), *weakest, false);
+            return drag(*heal, aim.first, aim.second);
+        }
         bool holdsAttack = false;
         if (nearest) {
             for (const char* attack : {"Strike", "Snipe", "Fire Ball"})
@@ -587,22 +779,27 @@ protected:
                 holdsAttack = holdsAttack || (isAttack(card.first) && !Refused(card.first));
         }
         // An attack card in hand waits for its energy. Without one, the other
-        // cards in turn: onto the ally in front, an enemy, or the ground.
+        // cards in turn: buffs onto the weakest ally, the rest onto the enemy
+        // or the ground. A heal is kept for an ally in need, and a taunt,
+        // which the game takes no energy for, stays in the hand.
         if (holdsAttack)
             return false;
         std::vector<const std::pair<int, Point>*> others;
         for (const auto& card : sight.hand) {
             const CardFace& face = kCards[static_cast<std::size_t>(card.first)];
             if (face.cost <= sight.energy && (nearest || face.aim == Aim::Ally) && !isAttack(card.first) &&
-                !Refused(card.first))
+                !named(card.first, "Heal") && !named(card.first, "Taunt") && !Refused(card.first))
                 others.push_back(&card);
         }
         if (others.empty())
             return false;
         const auto& card = *others[static_cast<std::size_t>(turn++) % others.size()];
         switch (kCards[static_cast<std::size_t>(card.first)].aim) {
-        case Aim::Ally:
-            return drag(card, allyAim.first, allyAim.second);
+        case Aim::Ally: {
+            const auto aim =
+                ahead(ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y}), *weakest, false);
+            return drag(card, aim.first, aim.second);
+        }
         case Aim::Enemy:
             return drag(card, enemyAim.first, enemyAim.second);
         case Aim::Tile:
@@ -617,7 +814,7 @@ protected:
                     return false;
                 return drag(card, x, rearmost->y + 40);
             }
-            return drag(card, (front->x + nearest->x) / 2, (front->y + nearest->y) / 2 + 40);
+            return drag(card, enemyAim.first, enemyAim.second + 40);
         }
         return false;
     }
@@ -630,10 +827,15 @@ protected:
         if (!DismissTitle(stage + "_title", scene))
             return std::nullopt;
         int plays = 0;
+        lastEnemySeen = Clock::now();
+        seenEnemies.clear();
+        seenAllies.clear();
         const bool ended = Reach(stage, limit, [&] {
             if (!program->InScene(scene))
                 return true;
             const Sight sight = Look();
+            if (!sight.enemies.empty())
+                lastEnemySeen = sight.at;
             if (sight.title) {
                 // A card again (the boss's entrance): put it away.
                 const auto [cx, cy] = Screen({0.0f, 100.0f});
@@ -647,19 +849,28 @@ protected:
                 AwayPointer();
             } else if (playCards && PlayOnce(sight)) {
                 ++plays;
-            } else if (playCards && sight.enemies.empty() && CanStrike(sight)) {
+            } else if (playCards && CanStrike(sight) && Clock::now() - lastEnemySeen > 6s) {
                 // The enemies gather beyond the right edge while the camera
                 // keeps the player's units in view: the middle button drags
-                // the view right a moment (the camera comes back by itself).
+                // the view right a moment (the camera comes back by itself,
+                // gliding: a play from the panned view is a last resort).
                 const int y = program->Top() + program->Height() / 3;
                 program->DragAt(program->Left() + program->Width() / 4, y, program->Left() + program->Width() * 3 / 4, y,
                                 2, 3);
                 AwayPointer();
+                lastEnemySeen = Clock::now();
+                // The view glides back: two looks show how fast.
+                const Sight panned = Look();
+                seenEnemies = panned.enemies;
+                seenAllies = panned.allies;
+                seenAt = panned.at;
+                std::this_thread::sleep_for(100ms);
                 if (PlayOnce(Look()))
                     ++plays;
             } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
                 std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
-                          << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << std::endl;
+                          << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
+                          << Healths(sight) << std::endl;
                 sight.frame.SavePng(std::string(folder) + "/idle" + std::to_string(idle) + ".png");
             }
             std::this_thread::sleep_for(150ms);
@@ -671,6 +882,10 @@ protected:
         return program->CurrentScene();
     }
 
+    std::vector<Blob> seenEnemies, seenAllies;
+    Clock::time_point seenAt;
+    Clock::time_point lastEnemySeen = Clock::now();
+    double dragTime = 0.5; // seconds from a look to the drop of the card dragged after it
     int lastPlayed = -1;
     int lastEnergy = 0;
     int bare = 0;
@@ -711,44 +926,36 @@ TEST_F(WholeGame, TheTutorialIsEnteredFromTheOverworld)
 }
 
 // Level1 and Level2 through the chapters the keypad cheat opens (the tutorial
-// that opens them in play is not played yet), each played with cards to its
-// end; while the player does not win every start a lost level ends the run at
-// its result screen, the way back to the main menu and out.
+// that opens them in play is not played yet), each played with cards and won;
+// a lost level fails its stage. Then back to the main menu and out.
 TEST_F(WholeGame, FromTheMainMenuThroughEveryLevelToTheCreditsAndOut)
 {
     ASSERT_TRUE(MainMenu("main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("overworld"));
-    program->Key("KP_2");
+    ASSERT_TRUE(OpenChapters("chapters"));
 
+    // A level that gives way to anything but its win fails its stage.
+    const auto won = [&](const std::string& stage, const std::string& level, const std::string& end,
+                         const std::string& win) {
+        if (end == win)
+            return true;
+        Failed(stage, level + (end == "Resources\\Scenes\\GameLose.scene" ? " was lost" : " gave way to " + end));
+        return false;
+    };
     ASSERT_TRUE(EnterNode("level1", "Level1", "Level1.scene"));
     const auto level1End = PlayLevel("level1_play", "Level1.scene", true, 900s);
     ASSERT_TRUE(level1End);
-    // While the pixel player does not yet win every start, a lost level ends
-    // the run at its result screen, and the way back to the main menu and out
-    // is still played; anything else a level gives way to fails the stage.
-    const auto unfinished = [&](const std::string& what) {
-        std::cout << "UNFINISHED: " << what << std::endl;
-        RecordProperty("unfinished", what);
-    };
-    const bool level1Won = *level1End == "Resources\\Scenes\\GameWin.scene";
-    ASSERT_TRUE(level1Won || *level1End == "Resources\\Scenes\\GameLose.scene") << "Level1 gave way to " << *level1End;
-    ASSERT_TRUE(Back("level1_result", level1Won ? "GameWin.scene" : "GameLose.scene"));
+    ASSERT_TRUE(won("level1_play", "Level1", *level1End, "Resources\\Scenes\\GameWin.scene"));
+    ASSERT_TRUE(Back("level1_result", "GameWin.scene"));
     ASSERT_TRUE(Overworld("overworld_after_level1"));
 
-    if (level1Won) {
-        ASSERT_TRUE(EnterNode("level2", "Level2", "Level2.scene"));
-        const auto level2End = PlayLevel("level2_play", "Level2.scene", true, 900s);
-        ASSERT_TRUE(level2End);
-        const bool level2Won = *level2End == "Resources\\Scenes\\GameWinCredit.scene";
-        ASSERT_TRUE(level2Won || *level2End == "Resources\\Scenes\\GameLose.scene") << "Level2 gave way to " << *level2End;
-        ASSERT_TRUE(Back("level2_result", level2Won ? "GameWinCredit.scene" : "GameLose.scene"));
-        ASSERT_TRUE(Overworld("overworld_after_level2"));
-        if (!level2Won)
-            unfinished("Level2 was lost; the credits were not seen");
-    } else {
-        unfinished("Level1 was lost; Level2 and the credits were not played");
-    }
+    ASSERT_TRUE(EnterNode("level2", "Level2", "Level2.scene"));
+    const auto level2End = PlayLevel("level2_play", "Level2.scene", true, 900s);
+    ASSERT_TRUE(level2End);
+    ASSERT_TRUE(won("level2_play", "Level2", *level2End, "Resources\\Scenes\\GameWinCredit.scene"));
+    ASSERT_TRUE(Back("level2_result", "GameWinCredit.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_level2"));
 
     const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
     ASSERT_TRUE(Reach("overworld_menu_button", 60s, [&] { return program->Shows(kOverworldMenu, menuButton, 24); }));
@@ -772,7 +979,7 @@ TEST_F(WholeGame, Level1WithoutCardsIsLost)
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("lose_overworld"));
     // Every chapter open at once.
-    program->Key("KP_2");
+    ASSERT_TRUE(OpenChapters("lose_chapters"));
     ASSERT_TRUE(EnterNode("lose_level1", "Level1", "Level1.scene"));
     const auto end = PlayLevel("lose_level1_play", "Level1.scene", false, 600s);
     ASSERT_TRUE(end);
