@@ -155,7 +155,8 @@ struct Sight {
     int energy = 0;
     bool title = false;
     Frame frame;
-    Clock::time_point at;
+    Clock::time_point at; // when the frame was taken
+    std::vector<Panel> panels;
 };
 
 class WholeGame : public testing::Test {
@@ -483,7 +484,8 @@ protected:
         sight.energy = Energy(frame);
         sight.hand = Hand(frame);
         const auto edges = PanelEdges(frame);
-        const auto panels = Panels(frame, edges);
+        sight.panels = Panels(frame, edges);
+        const auto& panels = sight.panels;
         const auto enemyBlobs = Blobs(frame,
                                       [](const Rgb& c) {
                                           // The tunics' flat red; the blows' red streaks are warmer.
@@ -492,19 +494,17 @@ protected:
                                       },
                                       4);
         sight.enemies = Living(enemyBlobs, edges, panels, false);
-        // Red clothes are often hidden by the crowd, a panel seldom: an enemy
-        // panel no clothes were matched with stands for its unit, whose
-        // middle lies left of and below it.
+        sight.allies = Living(
+            Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
+            edges, panels, true);
+        // Clothes are often hidden in the crowd, a panel seldom: a panel no
+        // clothes were matched with stands for its unit.
         const int scale = program->Height();
         for (const Panel& panel : panels) {
-            if (panel.ally)
-                continue;
+            std::vector<Blob>& side = panel.ally ? sight.allies : sight.enemies;
             const auto [x, y] = UnitOf(panel);
-            const Blob unit{x, y, 0, panel.health};
-            if (std::none_of(sight.enemies.begin(), sight.enemies.end(), [&](const Blob& enemy) {
-                    return std::abs(enemy.x - unit.x) < 30 * scale / 720 && std::abs(enemy.y - unit.y) < 50 * scale / 720;
-                }))
-                sight.enemies.push_back(unit);
+            if (std::none_of(side.begin(), side.end(), [&](const Blob& known) { return known.x == x && known.y == y; }))
+                side.push_back({x, y, 0, panel.health});
         }
         // The bosses have no panel and their own colours: the healer's purple
         // robe, the impaler's deep red trim over dark armour. They are looked
@@ -513,13 +513,23 @@ protected:
         if (bar[0] >= 150 && bar[1] < 120 && bar[2] < 120) {
             const auto robe = Blobs(frame, [](const Rgb& c) { return Near(c, {74, 36, 104}, 10); }, 3);
             const auto trim = Blobs(frame, [](const Rgb& c) { return Near(c, {136, 20, 24}, 14); }, 2);
+            // Below the bar and its name, whose own deep red is not a body;
+            // the trim with the armour round it (a fallen rider's blanket
+            // has none).
+            const auto armoured = [&](const Blob& body) {
+                int plates = 0;
+                for (int y = body.y - 90; y <= body.y + 90; y += 3)
+                    for (int x = body.x - 45; x <= body.x + 45; x += 3)
+                        plates += Near(frame.At(x, y), {41, 40, 49}, 5) ? 1 : 0;
+                return plates >= 60;
+            };
             for (const auto* bosses : {&robe, &trim})
-                if (!bosses->empty())
-                    sight.enemies.push_back(bosses->front());
+                for (const Blob& boss : *bosses)
+                    if (boss.y > program->Top() + 150 * scale / 720 && (bosses == &robe || armoured(boss))) {
+                        sight.enemies.push_back(boss);
+                        break;
+                    }
         }
-        sight.allies = Living(
-            Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
-            edges, panels, true);
         return sight;
     }
 
@@ -599,6 +609,75 @@ protected:
         return best;
     }
 
+    // Where a point on a unit of the sight will be when a card dragged now
+    // lands: the panels seen again show how far the unit (or, failing its
+    // own panel, the view) moved since the sight, a move that goes on at that
+    // pace while the card is dragged.
+    std::pair<int, int> Follow(const Sight& sight, int x, int y) const
+    {
+        const Frame again = display->Grab();
+        const double since = std::chrono::duration<double>(Clock::now() - sight.at).count();
+        if (sight.panels.empty() || since < 0.02 || again.Empty())
+            return {x, y};
+        const auto panels = Panels(again, PanelEdges(again));
+        const int scale = program->Height();
+        const Panel* target = nullptr;
+        const auto away = [&](const Panel& panel) {
+            const auto [ux, uy] = UnitOf(panel);
+            return std::hypot(ux - x, uy - y);
+        };
+        for (const Panel& panel : sight.panels)
+            if (away(panel) < 70.0 * scale / 720 && (!target || away(panel) < away(*target)))
+                target = &panel;
+        std::vector<int> dxs, dys;
+        std::optional<std::pair<int, int>> own;
+        for (const Panel& before : sight.panels) {
+            const Panel* after = nullptr;
+            const auto moved = [&](const Panel& p) { return std::hypot(p.left - before.left, p.top - before.top); };
+            for (const Panel& panel : panels)
+                if (panel.ally == before.ally && moved(panel) < 60.0 * scale / 720 && (!after || moved(panel) < moved(*after)))
+                    after = &panel;
+            if (!after)
+                continue;
+            dxs.push_back(after->left - before.left);
+            dys.push_back(after->top - before.top);
+            if (&before == target)
+                own = std::pair{dxs.back(), dys.back()};
+        }
+        if (dxs.empty())
+            return {x, y};
+        if (!own) {
+            std::nth_element(dxs.begin(), dxs.begin() + static_cast<std::ptrdiff_t>(dxs.size() / 2), dxs.end());
+            std::nth_element(dys.begin(), dys.begin() + static_cast<std::ptrdiff_t>(dys.size() / 2), dys.end());
+            own = std::pair{dxs[dxs.size() / 2], dys[dys.size() / 2]};
+        }
+        const double carry = 1.0 + dropTime / since;
+        const int limit = 150 * scale / 720;
+        return {x + std::clamp(static_cast<int>(own->first * carry), -limit, limit),
+                y + std::clamp(static_cast<int>(own->second * carry), -limit, limit)};
+    }
+
+    // The frame with a green cross at a point.
+    static Frame Marked(Frame frame, int x, int y)
+    {
+        for (int d = -8; d <= 8; ++d)
+            for (const auto& [mx, my] : {std::pair{x + d, y}, std::pair{x, y + d}})
+                if (mx >= 0 && my >= 0 && mx < frame.width && my < frame.height)
+                    for (std::size_t ch = 0; ch < 3; ++ch)
+                        frame.rgb[(static_cast<std::size_t>(my) * frame.width + mx) * 3 + ch] = ch == 1 ? 255 : 0;
+        return frame;
+    }
+
+    // How many cards the program has said were picked up so far.
+    std::size_t Pickups() const
+    {
+        const std::string output = program->Output();
+        std::size_t n = 0;
+        for (std::size_t at = output.find("CardSelected"); at != std::string::npos; at = output.find("CardSelected", at + 1))
+            ++n;
+        return n;
+    }
+
     // Whether a card aimed at an enemy can be paid for.
     static bool CanStrike(const Sight& sight)
     {
@@ -611,15 +690,16 @@ protected:
     }
 
     // Whether the last card dragged was taken: a taken card costs energy, so
-    // the bar shows less than before the drag. A card refused three times in
-    // a row (a strike whose warrior has fallen, a snipe whose ranger has; a
-    // single refusal is more often a unit that moved under the drag) is left
-    // in the hand a while.
+    // the bar shows less than before the drag. A strike or a snipe refused
+    // three times in a row (its warrior or ranger has fallen; a single
+    // refusal is more often a unit that moved under the drag) is left in the
+    // hand a while.
     void JudgeLastPlay(const Sight& sight)
     {
         if (lastPlayed < 0)
             return;
-        if (sight.energy >= lastEnergy) {
+        const std::string name = kCards[static_cast<std::size_t>(lastPlayed)].name;
+        if (sight.energy >= lastEnergy && (name == "Strike" || name == "Snipe")) {
             if (++refusals[static_cast<std::size_t>(lastPlayed)] >= 3) {
                 refusedUntil[static_cast<std::size_t>(lastPlayed)] = Clock::now() + 10s;
                 refusals[static_cast<std::size_t>(lastPlayed)] = 0;
@@ -636,30 +716,6 @@ protected:
     bool PlayOnce(const Sight& sight)
     {
         JudgeLastPlay(sight);
-        // What was seen before this look, for the units' motion; this look
-        // is the next one's.
-        const Sight before{{}, std::exchange(seenEnemies, sight.enemies), std::exchange(seenAllies, sight.allies), 0,
-                           false, {}, std::exchange(seenAt, sight.at)};
-        // Where a unit will be when a card dragged now lands: its motion on
-        // the screen since the last look (its walk and the camera's glide)
-        // carried on over the time a drag takes.
-        const auto ahead = [&](std::pair<int, int> aim, const Blob& unit, bool enemy) {
-            const double since = std::chrono::duration<double>(sight.at - before.at).count();
-            if (since < 0.05 || since > 1.5)
-                return aim;
-            const Blob* last = nullptr;
-            const auto distance = [&](const Blob& b) { return std::hypot(b.x - unit.x, b.y - unit.y); };
-            for (const Blob& b : enemy ? before.enemies : before.allies)
-                if (distance(b) < 100.0 && (!last || distance(b) < distance(*last)))
-                    last = &b;
-            if (!last)
-                return aim;
-            const double carry = std::min(dragTime / since, 4.0);
-            const int limit = 120 * program->Height() / 720;
-            aim.first += std::clamp(static_cast<int>((unit.x - last->x) * carry), -limit, limit);
-            aim.second += std::clamp(static_cast<int>((unit.y - last->y) * carry), -limit, limit);
-            return aim;
-        };
         if (sight.hand.empty() || sight.allies.empty())
             return false;
         // The allies' middle, and the enemy nearest it.
@@ -690,52 +746,34 @@ protected:
             nearest = byDistance.front();
             enemyAim = {nearest->x, nearest->y};
         }
-        if (nearest)
-            enemyAim = ahead(enemyAim, *nearest, true);
 
-        const auto drag = [&](const std::pair<int, Point>& card, int x, int y) {
+        const auto drag = [&](const std::pair<int, Point>& card, int aimX, int aimY) {
+            int x = aimX, y = aimY;
+            std::tie(x, y) = Follow(sight, aimX, aimY);
+            const auto followed = Clock::now();
             std::cout << "  " << kCards[static_cast<std::size_t>(card.first)].name << " to " << x << "," << y
-                      << " (energy " << sight.energy << ", hand" << HandNames(sight) << ", "
-                      << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies" << Healths(sight)
-                      << ")" << std::endl;
-            // Set TESSARIL_PLAYER_FRAMES to a folder to keep every move's frame,
-            // its aim marked, when following what the player does.
-            if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
-                Frame marked = sight.frame;
-                for (int d = -8; d <= 8; ++d)
-                    for (const auto& [mx, my] : {std::pair{x + d, y}, std::pair{x, y + d}})
-                        if (mx >= 0 && my >= 0 && mx < marked.width && my < marked.height)
-                            for (std::size_t ch = 0; ch < 3; ++ch)
-                                marked.rgb[(static_cast<std::size_t>(my) * marked.width + mx) * 3 + ch] = ch == 1 ? 255 : 0;
-                marked.SavePng(std::string(folder) + "/move" + std::to_string(moves++) + ".png");
-            }
+                      << " (seen at " << aimX << "," << aimY << "; energy " << sight.energy << ", hand"
+                      << HandNames(sight) << ", " << sight.enemies.size() << " enemies, " << sight.allies.size()
+                      << " allies" << Healths(sight) << ")" << std::endl;
+            // Set TESSARIL_PLAYER_FRAMES to a folder to keep every move's
+            // frame, its aim marked, and the frame after the drop, marked
+            // where the card was let go.
+            const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES");
+            const std::string name = folder ? std::string(folder) + "/move" + std::to_string(moves++) : "";
+            if (folder)
+                Marked(sight.frame, aimX, aimY).SavePng(name + ".png");
+            const std::size_t picked = folder ? Pickups() : 0;
             lastPlayed = card.first;
             lastEnergy = sight.energy;
             const auto [sx, sy] = Screen(card.second);
-            const auto before = Clock::now();
-            const std::string output = program->Output();
-            const auto selections = [](const std::string& text) {
-                std::size_t n = 0;
-                for (std::size_t at = text.find("CardSelected"); at != std::string::npos; at = text.find("CardSelected", at + 1))
-                    ++n;
-                return n;
-            };
-            const std::size_t selected = selections(output);
             program->DragAt(sx, sy, x, y);
             // The card landed before the last hold after the release.
-            dragTime = 0.5 * dragTime +
-                       0.5 * (std::chrono::duration<double>(Clock::now() - sight.at).count() - 0.1);
-            if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
-                Frame after = display->Grab();
-                for (int d = -8; d <= 8; ++d)
-                    for (const auto& [mx, my] : {std::pair{x + d, y}, std::pair{x, y + d}})
-                        if (mx >= 0 && my >= 0 && mx < after.width && my < after.height)
-                            for (std::size_t ch = 0; ch < 3; ++ch)
-                                after.rgb[(static_cast<std::size_t>(my) * after.width + mx) * 3 + ch] = ch == 1 ? 255 : 0;
-                after.SavePng(std::string(folder) + "/move" + std::to_string(moves - 1) + "_after.png");
-                std::cout << "    drag " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before).count()
-                          << " ms since look " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sight.at).count()
-                          << " ms, selected " << (selections(program->Output()) > selected ? "yes" : "NO") << std::endl;
+            dropTime = 0.5 * dropTime + 0.5 * (std::chrono::duration<double>(Clock::now() - followed).count() - 0.1);
+            if (folder) {
+                Marked(display->Grab(), x, y).SavePng(name + "_after.png");
+                std::cout << "    " << (Pickups() > picked ? "picked up" : "NOT picked up") << ", dropped "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sight.at).count() - 100
+                          << " ms after the look" << std::endl;
             }
             AwayPointer();
             return true;
@@ -766,8 +804,7 @@ protected:
             const auto* heal = find("Heal");
             if (!heal)
                 return false;
-            const auto aim =
-                ahead(ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y}), *weakest, false);
+            const auto aim = ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y});
             return drag(*heal, aim.first, aim.second);
         }
         bool holdsAttack = false;
@@ -796,8 +833,7 @@ protected:
         const auto& card = *others[static_cast<std::size_t>(turn++) % others.size()];
         switch (kCards[static_cast<std::size_t>(card.first)].aim) {
         case Aim::Ally: {
-            const auto aim =
-                ahead(ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y}), *weakest, false);
+            const auto aim = ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y});
             return drag(card, aim.first, aim.second);
         }
         case Aim::Enemy:
@@ -828,8 +864,6 @@ protected:
             return std::nullopt;
         int plays = 0;
         lastEnemySeen = Clock::now();
-        seenEnemies.clear();
-        seenAllies.clear();
         const bool ended = Reach(stage, limit, [&] {
             if (!program->InScene(scene))
                 return true;
@@ -859,12 +893,6 @@ protected:
                                 2, 3);
                 AwayPointer();
                 lastEnemySeen = Clock::now();
-                // The view glides back: two looks show how fast.
-                const Sight panned = Look();
-                seenEnemies = panned.enemies;
-                seenAllies = panned.allies;
-                seenAt = panned.at;
-                std::this_thread::sleep_for(100ms);
                 if (PlayOnce(Look()))
                     ++plays;
             } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
@@ -882,10 +910,8 @@ protected:
         return program->CurrentScene();
     }
 
-    std::vector<Blob> seenEnemies, seenAllies;
-    Clock::time_point seenAt;
     Clock::time_point lastEnemySeen = Clock::now();
-    double dragTime = 0.5; // seconds from a look to the drop of the card dragged after it
+    double dropTime = 0.35; // seconds from the second look of a move to its drop
     int lastPlayed = -1;
     int lastEnergy = 0;
     int bare = 0;
