@@ -144,6 +144,7 @@ struct Blob {
 struct Panel {
     int left = 0, top = 0;
     bool ally = false;
+    bool eitherSide = false; // an empty bar tells no side
     float health = 0.0f;
 };
 
@@ -424,13 +425,16 @@ protected:
                 if (std::max({e[0], e[1], e[2]}) <= 80 && e[2] - e[0] >= 8)
                     ++energyBack;
             }
-            if (energyBack < fullBar / 3 || green + maroon == 0)
+            if (energyBack < fullBar / 3)
                 continue;
+            // Any green makes the bar a player's; a bar with no fill at all
+            // is of a unit about to fall, of either side.
             Panel panel;
             panel.left = left;
             panel.top = top;
-            panel.ally = green > maroon;
-            panel.health = std::min(1.0f, static_cast<float>(std::max(green, maroon)) / static_cast<float>(fullBar));
+            panel.ally = green >= 2;
+            panel.eitherSide = green + maroon == 0;
+            panel.health = std::min(1.0f, static_cast<float>(panel.ally ? green : maroon) / static_cast<float>(fullBar));
             panels.push_back(panel);
         }
         return panels;
@@ -438,10 +442,10 @@ protected:
 
     // Where the unit whose panel it is stands: the middle of its picking box,
     // right of the panel for the player's units, left of it for the enemies.
-    std::pair<int, int> UnitOf(const Panel& panel) const
+    std::pair<int, int> UnitOf(const Panel& panel, bool ally) const
     {
         const int scale = program->Height();
-        return {panel.left + (panel.ally ? 48 : -32) * scale / 720, panel.top + 60 * scale / 720};
+        return {panel.left + (ally ? 48 : -32) * scale / 720, panel.top + 60 * scale / 720};
     }
 
     // Blobs with a health panel beside them. One that a panel of its side is
@@ -457,14 +461,15 @@ protected:
                     Blob unit = blob;
                     const Panel* nearest = nullptr;
                     for (const Panel& panel : panels)
-                        if (panel.ally == allies && std::abs(panel.left - blob.x) <= 70 && panel.top <= blob.y + 40 &&
+                        if ((panel.ally == allies || panel.eitherSide) && std::abs(panel.left - blob.x) <= 70 &&
+                            panel.top <= blob.y + 40 &&
                             panel.top >= blob.y - 170 &&
                             (!nearest || std::hypot(panel.left - blob.x, panel.top - blob.y) <
                                              std::hypot(nearest->left - blob.x, nearest->top - blob.y)))
                             nearest = &panel;
                     if (nearest) {
                         unit.health = nearest->health;
-                        std::tie(unit.x, unit.y) = UnitOf(*nearest);
+                        std::tie(unit.x, unit.y) = UnitOf(*nearest, allies);
                     }
                     if (std::none_of(living.begin(), living.end(),
                                      [&](const Blob& known) { return known.x == unit.x && known.y == unit.y; }))
@@ -501,8 +506,10 @@ protected:
         // clothes were matched with stands for its unit.
         const int scale = program->Height();
         for (const Panel& panel : panels) {
+            if (panel.eitherSide)
+                continue;
             std::vector<Blob>& side = panel.ally ? sight.allies : sight.enemies;
-            const auto [x, y] = UnitOf(panel);
+            const auto [x, y] = UnitOf(panel, panel.ally);
             if (std::none_of(side.begin(), side.end(), [&](const Blob& known) { return known.x == x && known.y == y; }))
                 side.push_back({x, y, 0, panel.health});
         }
@@ -526,7 +533,8 @@ protected:
             for (const auto* bosses : {&robe, &trim})
                 for (const Blob& boss : *bosses)
                     if (boss.y > program->Top() + 150 * scale / 720 && (bosses == &robe || armoured(boss))) {
-                        sight.enemies.push_back(boss);
+                        // Robe and trim lie low on the body; its box is round its middle.
+                        sight.enemies.push_back({boss.x, boss.y - 30 * scale / 720, boss.pixels, 1.0f});
                         break;
                     }
         }
@@ -623,7 +631,7 @@ protected:
         const int scale = program->Height();
         const Panel* target = nullptr;
         const auto away = [&](const Panel& panel) {
-            const auto [ux, uy] = UnitOf(panel);
+            const auto [ux, uy] = UnitOf(panel, panel.ally);
             return std::hypot(ux - x, uy - y);
         };
         for (const Panel& panel : sight.panels)
