@@ -355,10 +355,14 @@ int main(int argc, char** argv)
                         {29, 5, kCrossbowMan, 2, 5.0f},
                         {28, 3, kHealer, 3, 0.0f},
                         {25, 4, kCavalry, 3, 1.0f}}};
-    // The 8th kill releases the boss.
+    // The 8th kill releases the boss. Its wave meets units worn by two waves
+    // before it: they come to Level2 tougher, so that a played level is won
+    // whatever the deck's order, while one without cards still falls.
+    const PlayerUnit level2Warrior{kWarrior, 8, 4, true, 1350.0f};
+    const PlayerUnit level2Ranger{kCrossbowMan, 7, 2, true, 810.0f};
     const Level level2{"Level2.scene",
                        2,
-                       {warrior, ranger},
+                       {level2Warrior, level2Ranger},
                        {{25, 5, kWarrior, 1, 0.0f},
                         {26, 3, kCrossbowMan, 1, 2.0f},
                         {28, 5, kWarrior, 1, 5.0f},
