@@ -358,8 +358,8 @@ int main(int argc, char** argv)
     // The 8th kill releases the boss. Its wave meets units worn by two waves
     // before it: they come to Level2 tougher, so that a played level is won
     // whatever the deck's order, while one without cards still falls.
-    const PlayerUnit level2Warrior{kWarrior, 8, 4, true, 1600.0f};
-    const PlayerUnit level2Ranger{kCrossbowMan, 7, 2, true, 960.0f};
+    const PlayerUnit level2Warrior{kWarrior, 8, 4, true, 2000.0f};
+    const PlayerUnit level2Ranger{kCrossbowMan, 7, 2, true, 1200.0f};
     const Level level2{"Level2.scene",
                        2,
                        {level2Warrior, level2Ranger},
