@@ -4,7 +4,7 @@
 // the cards of the hand and the units on the board, and the program's standard
 // output (the scene manager's line per accepted scene change) to know the scene.
 //
-// One run enters the tutorial from the overworld; one opens the chapters with
+// One run plays the tutorial from the overworld to its win; one opens the chapters with
 // the keypad cheat and plays Level1 (and, once it is won, Level2 to the
 // credits) with cards, then goes back to the main menu and out through the
 // quit dialog; one enters Level1 the same way, plays no card and loses.
@@ -18,6 +18,7 @@
 // green) and every eighth idle look are kept there, and each is printed.
 #include "ProgramDriver.h"
 
+#include "game/level/TutorialSystem.h"
 #include "game/menus/OverworldSystem.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,362 @@ protected:
             return false;
         program->HeldClick(kBack);
         AwayPointer();
+        return true;
+    }
+
+    // ---- the tutorial ---------------------------------------------------
+    //
+    // The tutorial's board is held still by its pages: a page is a box of the
+    // pop-up picture in the middle of the view, black lettering on it, and it
+    // goes once the left button is down after its half second. The camera
+    // rests at the origin all along, so view points are screen pixels.
+
+    // Keeps a frame in TESSARIL_PLAYER_FRAMES, when that is set.
+    static void KeepFrame(const std::string& name, const Frame& frame)
+    {
+        if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
+            frame.SavePng(std::string(folder) + "/" + name + ".png");
+            std::cout << "  frame " << folder << "/" << name << ".png" << std::endl;
+        }
+    }
+
+    // The view point a screen pixel shows.
+    Point ViewOf(int x, int y) const
+    {
+        const float w = static_cast<float>(program->Width()), h = static_cast<float>(program->Height());
+        return {(static_cast<float>(x - program->Left()) - w / 2) * 1920.0f / w,
+                (static_cast<float>(program->Top() + program->Height() - 1 - y) - h / 2) * 1080.0f / h};
+    }
+
+    // Most of the box's middle shows the pop-up picture's colour (the
+    // lettering covers the rest).
+    bool PageShown(const Frame& frame) const
+    {
+        const Rgb popUp = PictureCentre(TutorialSystem::kPopUpTexture);
+        int matching = 0, all = 0;
+        for (float y = -200.0f; y <= 200.0f; y += 20.0f)
+            for (float x = -200.0f; x <= 200.0f; x += 20.0f) {
+                const auto [px, py] = Screen({x, y});
+                ++all;
+                matching += Near(frame.At(px, py), popUp, 30) ? 1 : 0;
+            }
+        return matching * 3 > all * 2;
+    }
+
+    // What tells one page from another: the dark pixels of each row of the box.
+    std::vector<int> PageText(const Frame& frame) const
+    {
+        const auto [left, top] = Screen({-240.0f, 240.0f});
+        const auto [right, bottom] = Screen({240.0f, -240.0f});
+        std::vector<int> rows;
+        for (int y = top; y <= bottom; ++y) {
+            int dark = 0;
+            for (int x = left; x <= right; ++x) {
+                const Rgb c = frame.At(x, y);
+                dark += c[0] < 90 && c[1] < 90 && c[2] < 90 ? 1 : 0;
+            }
+            rows.push_back(dark);
+        }
+        return rows;
+    }
+    static bool SameText(const std::vector<int>& a, const std::vector<int>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        long difference = 0, total = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            difference += std::abs(a[i] - b[i]);
+            total += a[i];
+        }
+        return difference <= std::max(40L, total / 8);
+    }
+
+    // Waits for a page, then presses it away with the left button held a
+    // moment at an empty spot above the box, again and again until that page
+    // is gone or the next has taken its place. A press never lasts as long as
+    // a page's half second, so it cannot take the next page with it.
+    bool NextPage(const std::string& stage, std::chrono::seconds limit)
+    {
+        std::vector<int> text;
+        if (!Reach(stage, limit, [&] {
+                const Frame frame = display->Grab();
+                if (!PageShown(frame))
+                    return false;
+                text = PageText(frame);
+                KeepFrame(stage, frame);
+                return true;
+            }))
+            return false;
+        const auto gone = [&] {
+            const Frame frame = display->Grab();
+            return !PageShown(frame) || !SameText(PageText(frame), text);
+        };
+        const auto [x, y] = Screen({0.0f, 380.0f});
+        return Reach(stage + "_away", 30s, [&] {
+            // Twice, a moment apart: one frame read while the program draws
+            // it is not trusted alone.
+            if (gone() && (std::this_thread::sleep_for(60ms), gone()))
+                return true;
+            program->HeldClickAt(x, y);
+            WaitFor(400ms, gone, 20ms);
+            return false;
+        });
+    }
+
+    // What the player sees of the tutorial's board. Its enemies show their
+    // red tunics in shorter patches than the levels' (the axe arm crosses
+    // them), so shorter runs of it count as a standing body.
+    Sight TutorialLook()
+    {
+        Sight sight = Look();
+        sight.enemies = Living(Blobs(sight.frame,
+                                     [](const Rgb& c) {
+                                         return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 &&
+                                                c[2] >= 30 && c[2] <= 50 && std::abs(c[1] - c[2]) <= 6;
+                                     },
+                                     2),
+                               PanelEdges(sight.frame));
+        return sight;
+    }
+
+    static int CardIndex(const std::string& name)
+    {
+        for (std::size_t k = 0; k < kCardCount; ++k)
+            if (name == kCards[k].name)
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    // The tutorial deals one card at a time: the hand's only slot.
+    static Point LoneSlot() { return {(kSlotSpacing - kCentringOffset) * -0.5f + kBaseX, kSlotY}; }
+
+    // The hand is the one card, and the energy pays for it.
+    bool Holds(const Sight& sight, const std::string& name) const
+    {
+        const int card = CardIndex(name);
+        return sight.hand.size() == 1 && sight.hand.front().first == card &&
+               sight.energy >= kCards[static_cast<std::size_t>(card)].cost;
+    }
+
+    // Drags the lone card to where the aim says, once it is in the hand and
+    // paid for, until the page its play brings shows. A drag the game refuses
+    // leaves the energy as it was and is tried again with the next aim.
+    bool PlayForPage(const std::string& stage, const std::string& name,
+                     const std::function<std::optional<std::pair<int, int>>(const Sight&, int)>& aim,
+                     std::chrono::seconds limit)
+    {
+        bool taken = false;
+        int attempt = 0;
+        return Reach(stage, limit, [&] {
+            if (PageShown(display->Grab()))
+                return true;
+            if (taken)
+                return false;
+            const Sight sight = TutorialLook();
+            const auto target = Holds(sight, name) ? aim(sight, attempt) : std::nullopt;
+            if (!target) {
+                if (++idle % 20 == 1)
+                    std::cout << "  waiting for " << name << ": energy " << sight.energy << ", hand" << HandNames(sight)
+                              << ", " << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
+                              << std::endl;
+                return false;
+            }
+            std::cout << "  " << name << " to " << target->first << "," << target->second << " (try " << attempt
+                      << ", energy " << sight.energy << ", " << sight.enemies.size() << " enemies, "
+                      << sight.allies.size() << " allies)" << std::endl;
+            KeepFrame(stage + "_try" + std::to_string(attempt), sight.frame);
+            ++attempt;
+            const auto [cx, cy] = Screen(LoneSlot());
+            program->DragAt(cx, cy, target->first, target->second);
+            AwayPointer();
+            // A taken card costs its energy at once; its page follows once it
+            // has flown.
+            WaitFor(3s, [&] {
+                const Frame frame = display->Grab();
+                taken = taken || Energy(frame) < sight.energy;
+                return taken || PageShown(frame);
+            });
+            return false;
+        });
+    }
+
+    // Where a unit stands, as a tile of the tutorial's board (128 x 80 view
+    // units, the first at -1856, -280; a unit's middle is 90 above its tile).
+    static std::pair<int, int> TileOf(Point unit)
+    {
+        return {static_cast<int>(std::lround((unit.x + 1856.0f) / 128.0f)),
+                static_cast<int>(std::lround((unit.y - 90.0f + 280.0f) / 80.0f))};
+    }
+    static Point TileMiddle(std::pair<int, int> tile)
+    {
+        return {-1856.0f + 128.0f * static_cast<float>(tile.first), -280.0f + 80.0f * static_cast<float>(tile.second)};
+    }
+
+    // The enemy nearest the player's units, or the farthest from them.
+    static const Blob* EnemyByDistance(const Sight& sight, bool nearest)
+    {
+        const Blob* found = nullptr;
+        double best = 0.0;
+        for (const Blob& enemy : sight.enemies) {
+            double distance = std::numeric_limits<double>::max();
+            for (const Blob& ally : sight.allies)
+                distance = std::min(distance, std::hypot(enemy.x - ally.x, enemy.y - ally.y));
+            if (!found || (nearest ? distance < best : distance > best)) {
+                found = &enemy;
+                best = distance;
+            }
+        }
+        return found;
+    }
+
+    // Plays the tutorial from its chapter card to the win, page by page as
+    // its script asks: the right click and the hover on the fire ball, the
+    // fire ball on the enemy, the heal on the warrior, a wall in the enemies'
+    // way, flame ground under an enemy away from the player's units, the
+    // snipe; then the level with the full hand. True once GameWin.scene is up.
+    bool PlayTutorial(const std::string& stage)
+    {
+        constexpr const char* scene = "Tutorial2.scene";
+        if (!DismissTitle(stage + "_title", scene))
+            return false;
+        // The fire ball is dealt, the first page follows and the second
+        // comes with its going: it asks for a right click on the card.
+        if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 10s))
+            return false;
+        const auto [cardX, cardY] = Screen(LoneSlot());
+        // The information box: a box of its picture wider than a page.
+        const Rgb box = PictureCentre("Resources\\UI\\Tooltip.png");
+        const auto infoBox = [&] {
+            const Frame frame = display->Grab();
+            return program->Shows({400.0f, 0.0f}, box, 30) && !PageShown(frame);
+        };
+        if (!Reach(stage + "_information_box", 60s, [&] {
+                if (infoBox())
+                    return true;
+                program->HeldClickAt(cardX, cardY, 3);
+                WaitFor(1500ms, infoBox);
+                return infoBox();
+            }))
+            return false;
+        KeepFrame(stage + "_information_box", display->Grab());
+        // Any left press closes it, and the third page asks for a hover.
+        const auto [closeX, closeY] = Screen({0.0f, 450.0f});
+        if (!Reach(stage + "_information_box_closed", 30s, [&] {
+                if (!infoBox())
+                    return true;
+                program->HeldClickAt(closeX, closeY);
+                WaitFor(1s, [&] { return !infoBox(); });
+                return false;
+            }))
+            return false;
+        if (!NextPage(stage + "_T3", 10s))
+            return false;
+        // The pointer rests on the card until its tool tip shows: the fourth page.
+        program->MovePointerTo(cardX, cardY);
+        if (!NextPage(stage + "_T4", 30s))
+            return false;
+        // The energy fills until it pays for the fire ball: the fifth page.
+        if (!NextPage(stage + "_T5", 60s))
+            return false;
+        // The fire ball onto the enemy; the sixth page once it has flown.
+        if (!PlayForPage(stage + "_fire_ball", "Fire Ball",
+                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
+                             if (sight.enemies.empty())
+                                 return std::nullopt;
+                             const Blob* enemy = EnemyByDistance(sight, true);
+                             return ClearPoint(*enemy, sight.allies).value_or(std::pair{enemy->x, enemy->y});
+                         },
+                         60s))
+            return false;
+        // The board runs until the warrior has felled the enemy: the seventh
+        // page, whose going deals the heal.
+        if (!NextPage(stage + "_T6", 10s) || !NextPage(stage + "_T7", 120s))
+            return false;
+        const Point warriorAt{-320.0f, 130.0f};
+        if (!PlayForPage(stage + "_heal", "Heal",
+                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
+                             const Blob* warrior = nullptr;
+                             const auto [wx, wy] = Screen(warriorAt);
+                             for (const Blob& ally : sight.allies)
+                                 if (!warrior || std::hypot(ally.x - wx, ally.y - wy) <
+                                                     std::hypot(warrior->x - wx, warrior->y - wy))
+                                     warrior = &ally;
+                             if (!warrior)
+                                 return std::nullopt;
+                             return ClearPoint(*warrior, sight.enemies).value_or(std::pair{warrior->x, warrior->y});
+                         },
+                         60s))
+            return false;
+        // The eighth page wakes the ranger; the ninth follows, and the tenth
+        // with its going, which deals the wall.
+        if (!NextPage(stage + "_T8", 10s) || !NextPage(stage + "_T9", 30s) || !NextPage(stage + "_T10", 10s))
+            return false;
+        // The wall on a free tile in front of the enemy nearest the player's
+        // units: a tile some steps nearer them on its row, farther each try.
+        if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
+                         [&](const Sight& sight, int attempt) -> std::optional<std::pair<int, int>> {
+                             const Blob* enemy = EnemyByDistance(sight, true);
+                             if (!enemy)
+                                 return std::nullopt;
+                             std::vector<std::pair<int, int>> taken;
+                             for (const auto* side : {&sight.enemies, &sight.allies})
+                                 for (const Blob& unit : *side)
+                                     taken.push_back(TileOf(ViewOf(unit.x, unit.y)));
+                             const auto [column, row] = TileOf(ViewOf(enemy->x, enemy->y));
+                             for (int k = 2 + attempt % 5; k <= 8; ++k) {
+                                 const std::pair<int, int> tile{column - k, row};
+                                 const Point middle = TileMiddle(tile);
+                                 if (std::find(taken.begin(), taken.end(), tile) == taken.end() &&
+                                     std::fabs(middle.x) < 900.0f)
+                                     return Screen(middle);
+                             }
+                             return std::nullopt;
+                         },
+                         90s))
+            return false;
+        // Flame ground under the enemy farthest from the player's units.
+        if (!NextPage(stage + "_T11", 10s))
+            return false;
+        if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
+                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
+                             const Blob* enemy = EnemyByDistance(sight, false);
+                             if (!enemy)
+                                 return std::nullopt;
+                             return Screen(TileMiddle(TileOf(ViewOf(enemy->x, enemy->y))));
+                         },
+                         90s))
+            return false;
+        // The snipe onto the enemy nearest the player's units.
+        if (!NextPage(stage + "_T12", 10s))
+            return false;
+        if (!PlayForPage(stage + "_snipe", "Snipe",
+                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
+                             const Blob* enemy = EnemyByDistance(sight, true);
+                             if (!enemy)
+                                 return std::nullopt;
+                             return ClearPoint(*enemy, sight.allies).value_or(std::pair{enemy->x, enemy->y});
+                         },
+                         90s))
+            return false;
+        // The last page deals the full hand; the level is played out with it.
+        if (!NextPage(stage + "_T13", 10s))
+            return false;
+        int plays = 0;
+        const bool ended = Reach(stage + "_play", 900s, [&] {
+            if (!program->InScene(scene))
+                return true;
+            if (PlayOnce(TutorialLook()))
+                ++plays;
+            std::this_thread::sleep_for(150ms);
+            return false;
+        });
+        std::cout << stage << ": " << plays << " cards played after the pages" << std::endl;
+        if (!ended)
+            return false;
+        if (!program->InScene("Resources\\Scenes\\GameWin.scene")) {
+            Failed(stage + "_won", "the tutorial gave way to " + program->CurrentScene());
+            return false;
+        }
         return true;
     }
 
@@ -684,26 +1041,18 @@ protected:
     std::optional<Program> program;
 };
 
-// The tutorial's pages (right click, hover, drag onto the target, heal, wall,
-// flame ground, snipe) are not played by this player yet: the run enters the
-// tutorial, puts its chapter card away and sees its first page, and ends there.
-TEST_F(WholeGame, TheTutorialIsEnteredFromTheOverworld)
+// The tutorial from the overworld's node to its win, every page followed,
+// then back on the overworld.
+TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
 {
     ASSERT_TRUE(MainMenu("tutorial_main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("tutorial_overworld"));
     ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
-    ASSERT_TRUE(DismissTitle("tutorial_title", "Tutorial2.scene"));
-    const Rgb popUp = PictureCentre("Resources\\UI\\ToolTip.png");
-    ASSERT_TRUE(Reach("tutorial_first_page", 60s, [&] {
-        const Frame frame = display->Grab();
-        // The page's box: a large patch of its picture's colour.
-        int matching = 0;
-        for (int y = 0; y < frame.height; y += 8)
-            for (int x = 0; x < frame.width; x += 8)
-                matching += Near(frame.At(x, y), popUp, 30) ? 1 : 0;
-        return matching > 300;
-    }));
+    ASSERT_TRUE(PlayTutorial("tutorial"));
+    ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_tutorial"));
+
     program->Interrupt();
     const std::optional<int> status = program->WaitForEnd(60s);
     ASSERT_TRUE(status.has_value());
