@@ -329,17 +329,29 @@ protected:
 
     // What the player sees of the tutorial's board. Its enemies show their
     // red tunics in shorter patches than the levels' (the axe arm crosses
-    // them), so shorter runs of it count as a standing body.
+    // them), so shorter runs of it count; a fallen one, lying in its short
+    // patch too, has no health panel beside it. Flame ground's tongues make
+    // short gold edges of their own: a panel's edge is longer.
     Sight TutorialLook()
     {
-        Sight sight = Look();
-        sight.enemies = Living(Blobs(sight.frame,
+        Sight sight;
+        sight.frame = display->Grab();
+        const Frame& frame = sight.frame;
+        sight.title = TitleShown(frame);
+        sight.energy = Energy(frame);
+        sight.hand = Hand(frame);
+        std::vector<std::array<int, 3>> panels = PanelEdges(frame);
+        std::erase_if(panels, [](const std::array<int, 3>& edge) { return edge[2] - edge[1] + 1 < 36; });
+        sight.enemies = Living(Blobs(frame,
                                      [](const Rgb& c) {
                                          return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 &&
                                                 c[2] >= 30 && c[2] <= 50 && std::abs(c[1] - c[2]) <= 6;
                                      },
                                      2),
-                               PanelEdges(sight.frame));
+                               panels);
+        sight.allies = Living(
+            Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
+            panels);
         return sight;
     }
 
@@ -354,12 +366,21 @@ protected:
     // The tutorial deals one card at a time: the hand's only slot.
     static Point LoneSlot() { return {(kSlotSpacing - kCentringOffset) * -0.5f + kBaseX, kSlotY}; }
 
-    // The hand is the one card, and the energy pays for it.
-    bool Holds(const Sight& sight, const std::string& name) const
+    // Where the lone card shows when it is the named one: the middle of the
+    // places round its slot where its picture is made out (a dealt card
+    // glides in from the side a while).
+    std::optional<std::pair<int, int>> LoneCard(const Frame& frame, const std::string& name) const
     {
         const int card = CardIndex(name);
-        return sight.hand.size() == 1 && sight.hand.front().first == card &&
-               sight.energy >= kCards[static_cast<std::size_t>(card)].cost;
+        std::optional<float> first, last;
+        for (float dx = -60.0f; dx <= 90.0f; dx += 6.0f)
+            if (CardAt(frame, {LoneSlot().x + dx, kSlotY}) == card) {
+                first = first.value_or(dx);
+                last = dx;
+            }
+        if (!first)
+            return std::nullopt;
+        return Screen({LoneSlot().x + (*first + *last) / 2, kSlotY});
     }
 
     // Drags the lone card to where the aim says, once it is in the hand and
@@ -370,16 +391,19 @@ protected:
                      std::chrono::seconds limit)
     {
         bool taken = false;
-        int attempt = 0;
+        int attempt = 0, looks = 0;
         return Reach(stage, limit, [&] {
             if (PageShown(display->Grab()))
                 return true;
             if (taken)
                 return false;
             const Sight sight = TutorialLook();
-            const auto target = Holds(sight, name) ? aim(sight, attempt) : std::nullopt;
+            const auto card = sight.energy >= kCards[static_cast<std::size_t>(CardIndex(name))].cost
+                                  ? LoneCard(sight.frame, name)
+                                  : std::nullopt;
+            const auto target = card ? aim(sight, attempt) : std::nullopt;
             if (!target) {
-                if (++idle % 20 == 1)
+                if (looks++ % 20 == 0)
                     std::cout << "  waiting for " << name << ": energy " << sight.energy << ", hand" << HandNames(sight)
                               << ", " << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
                               << std::endl;
@@ -390,12 +414,11 @@ protected:
                       << sight.allies.size() << " allies)" << std::endl;
             KeepFrame(stage + "_try" + std::to_string(attempt), sight.frame);
             ++attempt;
-            const auto [cx, cy] = Screen(LoneSlot());
-            program->DragAt(cx, cy, target->first, target->second);
+            program->DragAt(card->first, card->second, target->first, target->second);
             AwayPointer();
             // A taken card costs its energy at once; its page follows once it
             // has flown.
-            WaitFor(3s, [&] {
+            WaitFor(2s, [&] {
                 const Frame frame = display->Grab();
                 taken = taken || Energy(frame) < sight.energy;
                 return taken || PageShown(frame);
@@ -415,22 +438,101 @@ protected:
     {
         return {-1856.0f + 128.0f * static_cast<float>(tile.first), -280.0f + 80.0f * static_cast<float>(tile.second)};
     }
-
-    // The enemy nearest the player's units, or the farthest from them.
-    static const Blob* EnemyByDistance(const Sight& sight, bool nearest)
+    static constexpr int kTutorialRows = 8;
+    static constexpr int kTutorialLastColumnInView = 21;
+    // On the board and whole in the view.
+    static bool InView(std::pair<int, int> tile)
     {
-        const Blob* found = nullptr;
-        double best = 0.0;
+        return tile.second >= 0 && tile.second < kTutorialRows && std::fabs(TileMiddle(tile).x) <= 900.0f;
+    }
+
+    // The enemies, the nearest the player's units first.
+    static std::vector<const Blob*> EnemiesByDistance(const Sight& sight)
+    {
+        std::vector<std::pair<double, const Blob*>> found;
         for (const Blob& enemy : sight.enemies) {
             double distance = std::numeric_limits<double>::max();
             for (const Blob& ally : sight.allies)
                 distance = std::min(distance, std::hypot(enemy.x - ally.x, enemy.y - ally.y));
-            if (!found || (nearest ? distance < best : distance > best)) {
-                found = &enemy;
-                best = distance;
-            }
+            found.emplace_back(distance, &enemy);
         }
-        return found;
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const Blob*> enemies;
+        for (const auto& [distance, enemy] : found)
+            enemies.push_back(enemy);
+        return enemies;
+    }
+
+    // An aim at an enemy for a card the game takes only when the drop is on
+    // one: the nearest first, the next one on the next try (what looked like
+    // an enemy may have fallen, or moved).
+    static std::optional<std::pair<int, int>> AtEnemy(const Sight& sight, int attempt)
+    {
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        if (enemies.empty())
+            return std::nullopt;
+        const Blob& enemy = *enemies[static_cast<std::size_t>(attempt) % enemies.size()];
+        return ClearPoint(enemy, sight.allies).value_or(std::pair{enemy.x, enemy.y});
+    }
+
+    // A free tile of the view for a wall, in the enemies' way: some steps in
+    // front of the enemy nearest the player's units on its row, else (no
+    // enemy in sight yet) some steps in front of the foremost of the
+    // player's units; another each try, as units walk onto the one chosen.
+    std::optional<std::pair<int, int>> WallAim(const Sight& sight, int attempt) const
+    {
+        std::vector<std::pair<int, int>> taken, candidates;
+        for (const auto* side : {&sight.enemies, &sight.allies})
+            for (const Blob& unit : *side)
+                taken.push_back(TileOf(ViewOf(unit.x, unit.y)));
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        if (!enemies.empty()) {
+            const auto [column, row] = TileOf(ViewOf(enemies.front()->x, enemies.front()->y));
+            for (int k = 2; k <= 8; ++k)
+                candidates.emplace_back(column - k, row);
+        }
+        if (const auto foremost = std::max_element(sight.allies.begin(), sight.allies.end(),
+                                                   [](const Blob& a, const Blob& b) { return a.x < b.x; });
+            foremost != sight.allies.end()) {
+            const auto [column, row] = TileOf(ViewOf(foremost->x, foremost->y));
+            for (int k = 2; k <= 6; ++k)
+                candidates.emplace_back(column + k, row);
+        }
+        std::erase_if(candidates, [&](const std::pair<int, int>& tile) {
+            return !InView(tile) || std::find(taken.begin(), taken.end(), tile) != taken.end();
+        });
+        if (candidates.empty())
+            return std::nullopt;
+        return Screen(TileMiddle(candidates[static_cast<std::size_t>(attempt) % candidates.size()]));
+    }
+
+    // Flame ground burns whoever stands in it: under the enemy farthest from
+    // the player's units (the next farthest on the next try), else (no enemy
+    // in sight) on the view's last column where they come from, on the row
+    // farthest from the player's units.
+    std::optional<std::pair<int, int>> FlameAim(const Sight& sight, int attempt) const
+    {
+        std::vector<std::pair<int, int>> candidates;
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        for (auto enemy = enemies.rbegin(); enemy != enemies.rend(); ++enemy)
+            candidates.push_back(TileOf(ViewOf((*enemy)->x, (*enemy)->y)));
+        if (candidates.empty()) {
+            int farthestRow = 0, farthest = -1;
+            for (int row = 0; row < kTutorialRows; ++row) {
+                int distance = kTutorialRows;
+                for (const Blob& ally : sight.allies)
+                    distance = std::min(distance, std::abs(TileOf(ViewOf(ally.x, ally.y)).second - row));
+                if (distance > farthest) {
+                    farthest = distance;
+                    farthestRow = row;
+                }
+            }
+            candidates.emplace_back(kTutorialLastColumnInView, farthestRow);
+        }
+        std::erase_if(candidates, [](const std::pair<int, int>& tile) { return !InView(tile); });
+        if (candidates.empty())
+            return std::nullopt;
+        return Screen(TileMiddle(candidates[static_cast<std::size_t>(attempt) % candidates.size()]));
     }
 
     // Plays the tutorial from its chapter card to the win, page by page as
@@ -447,7 +549,9 @@ protected:
         // comes with its going: it asks for a right click on the card.
         if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 10s))
             return false;
-        const auto [cardX, cardY] = Screen(LoneSlot());
+        // The card pulses under a hint picture: where it is made out, else its slot.
+        const auto fireBall = [&] { return LoneCard(display->Grab(), "Fire Ball").value_or(Screen(LoneSlot())); };
+        const auto [cardX, cardY] = fireBall();
         // The information box: a box of its picture wider than a page.
         const Rgb box = PictureCentre("Resources\\UI\\Tooltip.png");
         const auto infoBox = [&] {
@@ -476,7 +580,8 @@ protected:
         if (!NextPage(stage + "_T3", 10s))
             return false;
         // The pointer rests on the card until its tool tip shows: the fourth page.
-        program->MovePointerTo(cardX, cardY);
+        const auto [hoverX, hoverY] = fireBall();
+        program->MovePointerTo(hoverX, hoverY);
         if (!NextPage(stage + "_T4", 30s))
             return false;
         // The energy fills until it pays for the fire ball: the fifth page.
@@ -484,13 +589,7 @@ protected:
             return false;
         // The fire ball onto the enemy; the sixth page once it has flown.
         if (!PlayForPage(stage + "_fire_ball", "Fire Ball",
-                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
-                             if (sight.enemies.empty())
-                                 return std::nullopt;
-                             const Blob* enemy = EnemyByDistance(sight, true);
-                             return ClearPoint(*enemy, sight.allies).value_or(std::pair{enemy->x, enemy->y});
-                         },
-                         60s))
+                         AtEnemy, 60s))
             return false;
         // The board runs until the warrior has felled the enemy: the seventh
         // page, whose going deals the heal.
@@ -515,52 +614,19 @@ protected:
         // with its going, which deals the wall.
         if (!NextPage(stage + "_T8", 10s) || !NextPage(stage + "_T9", 30s) || !NextPage(stage + "_T10", 10s))
             return false;
-        // The wall on a free tile in front of the enemy nearest the player's
-        // units: a tile some steps nearer them on its row, farther each try.
+        // A wall in the enemies' way, then flame ground where they stand.
         if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
-                         [&](const Sight& sight, int attempt) -> std::optional<std::pair<int, int>> {
-                             const Blob* enemy = EnemyByDistance(sight, true);
-                             if (!enemy)
-                                 return std::nullopt;
-                             std::vector<std::pair<int, int>> taken;
-                             for (const auto* side : {&sight.enemies, &sight.allies})
-                                 for (const Blob& unit : *side)
-                                     taken.push_back(TileOf(ViewOf(unit.x, unit.y)));
-                             const auto [column, row] = TileOf(ViewOf(enemy->x, enemy->y));
-                             for (int k = 2 + attempt % 5; k <= 8; ++k) {
-                                 const std::pair<int, int> tile{column - k, row};
-                                 const Point middle = TileMiddle(tile);
-                                 if (std::find(taken.begin(), taken.end(), tile) == taken.end() &&
-                                     std::fabs(middle.x) < 900.0f)
-                                     return Screen(middle);
-                             }
-                             return std::nullopt;
-                         },
-                         90s))
+                         [&](const Sight& sight, int attempt) { return WallAim(sight, attempt); }, 90s))
             return false;
-        // Flame ground under the enemy farthest from the player's units.
         if (!NextPage(stage + "_T11", 10s))
             return false;
         if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
-                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
-                             const Blob* enemy = EnemyByDistance(sight, false);
-                             if (!enemy)
-                                 return std::nullopt;
-                             return Screen(TileMiddle(TileOf(ViewOf(enemy->x, enemy->y))));
-                         },
-                         90s))
+                         [&](const Sight& sight, int attempt) { return FlameAim(sight, attempt); }, 90s))
             return false;
         // The snipe onto the enemy nearest the player's units.
         if (!NextPage(stage + "_T12", 10s))
             return false;
-        if (!PlayForPage(stage + "_snipe", "Snipe",
-                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
-                             const Blob* enemy = EnemyByDistance(sight, true);
-                             if (!enemy)
-                                 return std::nullopt;
-                             return ClearPoint(*enemy, sight.allies).value_or(std::pair{enemy->x, enemy->y});
-                         },
-                         90s))
+        if (!PlayForPage(stage + "_snipe", "Snipe", AtEnemy, 90s))
             return false;
         // The last page deals the full hand; the level is played out with it.
         if (!NextPage(stage + "_T13", 10s))
