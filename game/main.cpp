@@ -2,11 +2,15 @@
 
 #include "game/GameWorld.h"
 
+#include "kv/app/RunSeed.h"
+
 #include "platform/Files.h"
 #include "platform/Window.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 int main()
 {
@@ -14,6 +18,16 @@ int main()
     // whatever folder it was started from.
     if (!platform::MakeProgramFolderCurrent())
         std::cout << "Tessaril: cannot enter the program's folder; files are looked for in the current one" << std::endl;
+    // A run repeats its dice when a seed is given.
+    std::optional<KV::RunSeed> seed;
+    if (const char* text = std::getenv(KV::kRunSeedVariable))
+    {
+        if (const std::optional<std::uint32_t> value = KV::ParseRunSeed(text))
+            seed.emplace(*value);
+        else
+            std::cout << KV::kRunSeedVariable << ": \"" << text
+                      << "\" is not a number from 0 to 4294967295; the seeds stay random" << std::endl;
+    }
     try
     {
         GameWorld::PrefetchStartUpPictures();

@@ -15,6 +15,7 @@
 // step sees it down.
 #pragma once
 
+#include "kv/app/RunSeed.h"
 #include "kv/render/ImageReaders.h"
 
 #include "platform/Files.h"
@@ -415,6 +416,13 @@ inline const char* const kMenuPictures[] = {
 // The scene manager's line for each accepted scene change.
 inline constexpr const char* kSceneLine = "Chanage scene : ";
 
+// How the program is started: from its own folder unless another is given,
+// with its seeds fixed (so that a run repeats its dice) unless told otherwise.
+struct ProgramStart {
+    std::string folder;
+    std::optional<std::uint32_t> seed = 1;
+};
+
 // The program on a display, with the pointer and keyboard of that display.
 class Program {
 public:
@@ -422,7 +430,7 @@ public:
     // step must see it down in at least one step, even when instrumented.
     static constexpr auto kHold = 100ms;
 
-    explicit Program(const Display& display_) : display(display_)
+    explicit Program(const Display& display_, const ProgramStart& start = {}) : display(display_)
     {
         char logTemplate[] = "/tmp/tessaril_program_XXXXXX";
         const int fd = mkstemp(logTemplate);
@@ -435,7 +443,12 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             setenv("DISPLAY", display.Name().c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 0);
-            if (chdir(platform::ExecutableFolder().c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
+            if (start.seed)
+                setenv(KV::kRunSeedVariable, std::to_string(*start.seed).c_str(), 1);
+            else
+                unsetenv(KV::kRunSeedVariable);
+            const std::string folder = start.folder.empty() ? platform::ExecutableFolder() : start.folder;
+            if (chdir(folder.c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
                 _exit(126);
             execl(program.c_str(), "Tessaril", static_cast<char*>(nullptr));
             _exit(127);

@@ -55,14 +55,9 @@
 #include <typeinfo>
 #include <vector>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -244,65 +239,6 @@ TEST(GameWorld, SplashLogoIsWholeAndCentred)
     EXPECT_NEAR(result.left, quadLeft + first * scale, 3.0);
     EXPECT_NEAR(result.right, quadLeft + last * scale, 3.0);
     EXPECT_NEAR((result.bottom + result.top) / 2.0, result.height / 2.0, result.height * 0.02);
-}
-
-// The real program, started as players start it: it keeps running until the
-// window is closed (an interrupt closes it the same way) and exits with 0.
-TEST(GameWorld, ProgramExitsCleanlyWhenClosed)
-{
-    const std::string program = platform::ExecutableFolder() + "/Tessaril";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        if (chdir(platform::ExecutableFolder().c_str()) != 0)
-            _exit(126);
-        execl(program.c_str(), "Tessaril", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Long enough to reach the main loop even under the sanitizers.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended on its own";
-    kill(child, SIGINT);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-// Started from another folder (a shell anywhere, a desktop launcher), the
-// program still finds its scenes and art beside itself and reaches the main
-// menu: nothing it loads is reported missing.
-TEST(GameWorld, ProgramStartedFromAnotherFolderReachesTheMainMenu)
-{
-    const std::string program = platform::ExecutableFolder() + "/Tessaril";
-    char folderTemplate[] = "/tmp/tessaril_elsewhere_XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    const std::string log = folder + "/out.txt";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        if (chdir(folder.c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
-            _exit(126);
-        execl(program.c_str(), "Tessaril", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended on its own";
-    kill(child, SIGINT);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(log.c_str());
-    rmdir(folder.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_EQ(output.find("Scene \""), std::string::npos) << output;
-    EXPECT_EQ(output.find("cannot be opened"), std::string::npos) << output;
-    EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
 }
 
 // The game registers its systems in a fixed order, which is also the order of

@@ -3,7 +3,8 @@
 // watched through the server's screen image. After the logo the main menu shows
 // its buttons; "Quit" opens the dialog, whose "No" gives back a menu that
 // still answers and whose "Yes" ends the program with 0; "Play" shows the
-// loading picture and then the overworld.
+// loading picture and then the overworld. An interrupt ends it with 0, and
+// started from another folder it still finds everything it loads.
 //
 // Every wait is for a condition with a generous limit, never a fixed sleep:
 // the machine may be loaded and the build instrumented.
@@ -27,16 +28,66 @@ protected:
             << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
         display.emplace();
         ASSERT_TRUE(display->IsUp()) << "no display server could be started";
-        program.emplace(*display);
+        program.emplace(*display, HowToStart());
         ASSERT_TRUE(WaitFor(120s, [&] { return !program->Running() || program->ShowsMainMenu(); }) &&
                     program->Running())
             << "the main menu never showed all its buttons; output:\n"
             << program->Output();
     }
 
+    virtual ProgramStart HowToStart() { return {}; }
+
+    // An interrupt (Ctrl+C in a terminal) closes the game as its window's
+    // close button does: the program ends by itself with 0.
+    void InterruptEndsItWithZero()
+    {
+        program->Interrupt();
+        const std::optional<int> status = program->WaitForEnd(60s);
+        ASSERT_TRUE(status.has_value()) << "still running after an interrupt";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0)
+                                        << "; output:\n"
+                                        << program->Output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << program->Output();
+    }
+
     std::optional<Display> display;
     std::optional<Program> program;
 };
+
+// Started from another folder (a shell anywhere, a desktop launcher), the
+// program still finds its scenes and art beside itself.
+class ProgramStartedElsewhere : public ProgramOnItsOwnDisplay {
+protected:
+    ProgramStart HowToStart() override
+    {
+        char folderTemplate[] = "/tmp/tessaril_elsewhere_XXXXXX";
+        if (mkdtemp(folderTemplate) != nullptr)
+            folder = folderTemplate;
+        return {folder};
+    }
+    void TearDown() override
+    {
+        if (!folder.empty())
+            rmdir(folder.c_str());
+    }
+
+    std::string folder;
+};
+
+TEST_F(ProgramOnItsOwnDisplay, AnInterruptEndsItWithZero)
+{
+    InterruptEndsItWithZero();
+}
+
+TEST_F(ProgramStartedElsewhere, ReachesTheMainMenuWithNothingMissing)
+{
+    ASSERT_FALSE(folder.empty());
+    InterruptEndsItWithZero();
+    const std::string output = program->Output();
+    EXPECT_EQ(output.find("Scene \""), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot be opened"), std::string::npos) << output;
+    EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
+}
 
 TEST_F(ProgramOnItsOwnDisplay, QuitDialogNoGivesBackAWorkingMenuAndYesEndsWithZero)
 {

@@ -120,9 +120,34 @@ public:
     // Updates run since the last mark.
     int SinceMark() const { return updates - markedAt; }
 
+    // A click whose button stays down for a few updates: the chapter card
+    // reads the button once a step, and a press and release handled in the
+    // same pass (no whole step between them on a loaded machine) go unseen.
+    void PressDown(Point at)
+    {
+        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
+        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
+        const Uint32 id = platform::GetNativeWindowId(window);
+        eventkit::Push(eventkit::Motion(x, y), id);
+        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
+        pressedAt = updates;
+        pressed = {x, y};
+    }
+    // Lets the button go once it has been down for two updates.
+    bool Release()
+    {
+        if (updates - pressedAt < 2)
+            return false;
+        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
+                       platform::GetNativeWindowId(window));
+        return true;
+    }
+
     std::vector<std::pair<KV::Entity, KV::KMFLOAT3>> mark;
     std::vector<unsigned char> frame;
     int markedAt = 0;
+    int pressedAt = 0;
+    std::pair<int, int> pressed{};
     bool countHovers = false;
     int hovers = 0;
 };
@@ -158,6 +183,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
     Seen seen;
     SkippingClock clock;
     const auto always = [](OverworldScript&) { return true; };
+    const auto release = [](MenuScript& m) { return static_cast<OverworldScript&>(m).Release(); };
     std::vector<MenuScript::Step> steps = {
         After(1, always, [](OverworldScript& s) { s.Press(kMainMenuOverWorld); }),
         // The overworld, past its loading picture; the test key opens every chapter.
@@ -182,13 +208,15 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
               },
               [&](OverworldScript& s) {
                   seen.enteredLevel1 = s.Pause().IsPaused();
-                  s.Press({0.0f, 0.0f});
+                  s.PressDown({0.0f, 0.0f});
               }),
+        release,
         // The three seconds the card waits pass in one go.
         After(1, [](OverworldScript& s) { return !s.Pause().IsPaused(); },
               [&](OverworldScript&) { clock.Skip(BlackBarSystem::TitleWait); }),
         After(1, [](OverworldScript& s) { return s.World().GetSystem<BlackBarSystem>()->titleTimer < 0.0f; },
-              [](OverworldScript& s) { s.Press({0.0f, 0.0f}); }),
+              [](OverworldScript& s) { s.PressDown({0.0f, 0.0f}); }),
+        release,
         After(1, [](OverworldScript& s) { return !s.World().GetSystem<BlackBarSystem>()->titleShown; },
               [&](OverworldScript& s) {
                   seen.titleDismissed = true;

@@ -1,0 +1,41 @@
+#include "kv/app/RunSeed.h"
+
+#include "kv/combat/ActionCallbacks.h"
+#include "kv/combat/Targeting.h"
+#include "kv/core/Random.h"
+
+#include <charconv>
+
+namespace KV {
+
+std::optional<std::uint32_t> ParseRunSeed(std::string_view text)
+{
+    // from_chars takes no sign, space or base prefix: exactly the digits.
+    std::uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return seed;
+}
+
+RunSeed::RunSeed(std::uint32_t seed)
+    : m_seed(seed)
+    , m_source(seed)
+    , m_calendar(seed)
+{
+    SetSeedSource(&m_source);
+    SetCalendarClock(&m_calendar);
+    SRand(seed);
+    // These two keep their generators from first use: start them over.
+    ReseedTargetRandom();
+    ReseedSummonRandom();
+}
+
+RunSeed::~RunSeed()
+{
+    SetSeedSource(nullptr);
+    SetCalendarClock(nullptr);
+}
+
+} // namespace KV
