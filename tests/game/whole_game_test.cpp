@@ -390,12 +390,15 @@ protected:
                      const std::function<std::optional<std::pair<int, int>>(const Sight&, int)>& aim,
                      std::chrono::seconds limit)
     {
-        bool taken = false;
+        // When the energy last fell after a drag: the card was taken, unless
+        // what hid an orb was the card on its way back to the hand, and no
+        // page comes.
+        std::optional<Clock::time_point> taken;
         int attempt = 0, looks = 0;
         return Reach(stage, limit, [&] {
             if (PageShown(display->Grab()))
                 return true;
-            if (taken)
+            if (taken && Clock::now() < *taken + 6s)
                 return false;
             const Sight sight = TutorialLook();
             const auto card = sight.energy >= kCards[static_cast<std::size_t>(CardIndex(name))].cost
@@ -418,9 +421,11 @@ protected:
             AwayPointer();
             // A taken card costs its energy at once; its page follows once it
             // has flown.
+            taken.reset();
             WaitFor(2s, [&] {
                 const Frame frame = display->Grab();
-                taken = taken || Energy(frame) < sight.energy;
+                if (Energy(frame) < sight.energy)
+                    taken = Clock::now();
                 return taken || PageShown(frame);
             });
             return false;
@@ -547,7 +552,7 @@ protected:
             return false;
         // The fire ball is dealt, the first page follows and the second
         // comes with its going: it asks for a right click on the card.
-        if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 10s))
+        if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 30s))
             return false;
         // The card pulses under a hint picture: where it is made out, else its slot.
         const auto fireBall = [&] { return LoneCard(display->Grab(), "Fire Ball").value_or(Screen(LoneSlot())); };
@@ -577,23 +582,28 @@ protected:
                 return false;
             }))
             return false;
-        if (!NextPage(stage + "_T3", 10s))
+        if (!NextPage(stage + "_T3", 30s))
             return false;
-        // The pointer rests on the card until its tool tip shows: the fourth page.
-        const auto [hoverX, hoverY] = fireBall();
-        program->MovePointerTo(hoverX, hoverY);
+        // The pointer rests on the card until its tool tip shows: the fourth
+        // page. The card is looked for again while no page comes.
+        if (!Reach(stage + "_hover", 60s, [&] {
+                const auto [hoverX, hoverY] = fireBall();
+                program->MovePointerTo(hoverX, hoverY);
+                WaitFor(4s, [&] { return PageShown(display->Grab()); });
+                return PageShown(display->Grab());
+            }))
+            return false;
         if (!NextPage(stage + "_T4", 30s))
             return false;
         // The energy fills until it pays for the fire ball: the fifth page.
         if (!NextPage(stage + "_T5", 60s))
             return false;
         // The fire ball onto the enemy; the sixth page once it has flown.
-        if (!PlayForPage(stage + "_fire_ball", "Fire Ball",
-                         AtEnemy, 60s))
+        if (!PlayForPage(stage + "_fire_ball", "Fire Ball", AtEnemy, 60s))
             return false;
         // The board runs until the warrior has felled the enemy: the seventh
         // page, whose going deals the heal.
-        if (!NextPage(stage + "_T6", 10s) || !NextPage(stage + "_T7", 120s))
+        if (!NextPage(stage + "_T6", 30s) || !NextPage(stage + "_T7", 120s))
             return false;
         const Point warriorAt{-320.0f, 130.0f};
         if (!PlayForPage(stage + "_heal", "Heal",
@@ -612,31 +622,45 @@ protected:
             return false;
         // The eighth page wakes the ranger; the ninth follows, and the tenth
         // with its going, which deals the wall.
-        if (!NextPage(stage + "_T8", 10s) || !NextPage(stage + "_T9", 30s) || !NextPage(stage + "_T10", 10s))
+        if (!NextPage(stage + "_T8", 30s) || !NextPage(stage + "_T9", 60s) || !NextPage(stage + "_T10", 30s))
             return false;
         // A wall in the enemies' way, then flame ground where they stand.
         if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
                          [&](const Sight& sight, int attempt) { return WallAim(sight, attempt); }, 90s))
             return false;
-        if (!NextPage(stage + "_T11", 10s))
+        if (!NextPage(stage + "_T11", 30s))
             return false;
         if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
                          [&](const Sight& sight, int attempt) { return FlameAim(sight, attempt); }, 90s))
             return false;
         // The snipe onto the enemy nearest the player's units.
-        if (!NextPage(stage + "_T12", 10s))
+        if (!NextPage(stage + "_T12", 30s))
             return false;
         if (!PlayForPage(stage + "_snipe", "Snipe", AtEnemy, 90s))
             return false;
         // The last page deals the full hand; the level is played out with it.
-        if (!NextPage(stage + "_T13", 10s))
+        if (!NextPage(stage + "_T13", 30s))
             return false;
+        // The hand is dealt afresh: looked at once the cards have glided in.
+        WaitFor(10s, [&] { return Hand(display->Grab()).size() == 5; });
         int plays = 0;
         const bool ended = Reach(stage + "_play", 900s, [&] {
             if (!program->InScene(scene))
                 return true;
-            if (PlayOnce(TutorialLook()))
+            const Sight sight = TutorialLook();
+            if (PlayOnce(sight)) {
                 ++plays;
+            } else if (sight.enemies.empty() && CanStrike(sight)) {
+                // The player's units meet the enemies at the right edge: the
+                // middle button drags the view right a moment (it comes back
+                // by itself).
+                const int y = program->Top() + program->Height() / 3;
+                program->DragAt(program->Left() + program->Width() / 4, y, program->Left() + program->Width() * 3 / 4, y,
+                                2, 3);
+                AwayPointer();
+                if (PlayOnce(TutorialLook()))
+                    ++plays;
+            }
             std::this_thread::sleep_for(150ms);
             return false;
         });
