@@ -238,7 +238,7 @@ protected:
     // Keeps a frame in TESSARIL_PLAYER_FRAMES, when that is set.
     static void KeepFrame(const std::string& name, const Frame& frame)
     {
-        if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES")) {
+        if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && *folder) {
             frame.SavePng(std::string(folder) + "/" + name + ".png");
             std::cout << "  frame " << folder << "/" << name << ".png" << std::endl;
         }
@@ -329,9 +329,10 @@ protected:
 
     // What the player sees of the tutorial's board. Its enemies show their
     // red tunics in shorter patches than the levels' (the axe arm crosses
-    // them), so shorter runs of it count; a fallen one, lying in its short
-    // patch too, has no health panel beside it. Flame ground's tongues make
-    // short gold edges of their own: a panel's edge is longer.
+    // them), so shorter runs of it count: three cells, or two when no enemy
+    // shows three (a fallen one lies in a patch two cells high, and keeps no
+    // health panel, but a living unit's may stand near). Flame ground's
+    // tongues make short gold edges of their own: a panel's edge is longer.
     Sight TutorialLook()
     {
         Sight sight;
@@ -342,13 +343,13 @@ protected:
         sight.hand = Hand(frame);
         std::vector<std::array<int, 3>> panels = PanelEdges(frame);
         std::erase_if(panels, [](const std::array<int, 3>& edge) { return edge[2] - edge[1] + 1 < 36; });
-        sight.enemies = Living(Blobs(frame,
-                                     [](const Rgb& c) {
-                                         return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 &&
-                                                c[2] >= 30 && c[2] <= 50 && std::abs(c[1] - c[2]) <= 6;
-                                     },
-                                     2),
-                               panels);
+        const auto tunic = [](const Rgb& c) {
+            return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 && c[2] >= 30 && c[2] <= 50 &&
+                   std::abs(c[1] - c[2]) <= 6;
+        };
+        sight.enemies = Living(Blobs(frame, tunic, 3), panels);
+        if (sight.enemies.empty())
+            sight.enemies = Living(Blobs(frame, tunic, 2), panels);
         sight.allies = Living(
             Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
             panels);
@@ -433,11 +434,12 @@ protected:
     }
 
     // Where a unit stands, as a tile of the tutorial's board (128 x 80 view
-    // units, the first at -1856, -280; a unit's middle is 90 above its tile).
-    static std::pair<int, int> TileOf(Point unit)
+    // units, the first at -1856, -280): a unit's middle is 90 above its tile
+    // and its clothes some 30 above that.
+    static std::pair<int, int> TileOf(Point clothes)
     {
-        return {static_cast<int>(std::lround((unit.x + 1856.0f) / 128.0f)),
-                static_cast<int>(std::lround((unit.y - 90.0f + 280.0f) / 80.0f))};
+        return {static_cast<int>(std::lround((clothes.x + 1856.0f) / 128.0f)),
+                static_cast<int>(std::lround((clothes.y - 120.0f + 280.0f) / 80.0f))};
     }
     static Point TileMiddle(std::pair<int, int> tile)
     {
@@ -468,16 +470,32 @@ protected:
         return enemies;
     }
 
+    // A unit's picking box is some 50 view units below its clothes.
+    Blob BoxOf(Blob unit) const
+    {
+        unit.y += 50 * program->Height() / 1080;
+        return unit;
+    }
+
+    // An aim at a unit's picking box, clear of the others' boxes when it can be.
+    std::pair<int, int> AtUnit(const Blob& unit, const std::vector<Blob>& others) const
+    {
+        std::vector<Blob> boxes;
+        for (const Blob& other : others)
+            boxes.push_back(BoxOf(other));
+        const Blob box = BoxOf(unit);
+        return ClearPoint(box, boxes).value_or(std::pair{box.x, box.y});
+    }
+
     // An aim at an enemy for a card the game takes only when the drop is on
     // one: the nearest first, the next one on the next try (what looked like
     // an enemy may have fallen, or moved).
-    static std::optional<std::pair<int, int>> AtEnemy(const Sight& sight, int attempt)
+    std::optional<std::pair<int, int>> AtEnemy(const Sight& sight, int attempt) const
     {
         const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
         if (enemies.empty())
             return std::nullopt;
-        const Blob& enemy = *enemies[static_cast<std::size_t>(attempt) % enemies.size()];
-        return ClearPoint(enemy, sight.allies).value_or(std::pair{enemy.x, enemy.y});
+        return AtUnit(*enemies[static_cast<std::size_t>(attempt) % enemies.size()], sight.allies);
     }
 
     // A free tile of the view for a wall, in the enemies' way: some steps in
@@ -599,7 +617,8 @@ protected:
         if (!NextPage(stage + "_T5", 60s))
             return false;
         // The fire ball onto the enemy; the sixth page once it has flown.
-        if (!PlayForPage(stage + "_fire_ball", "Fire Ball", AtEnemy, 60s))
+        const auto atEnemy = [&](const Sight& sight, int attempt) { return AtEnemy(sight, attempt); };
+        if (!PlayForPage(stage + "_fire_ball", "Fire Ball", atEnemy, 60s))
             return false;
         // The board runs until the warrior has felled the enemy: the seventh
         // page, whose going deals the heal.
@@ -616,7 +635,7 @@ protected:
                                      warrior = &ally;
                              if (!warrior)
                                  return std::nullopt;
-                             return ClearPoint(*warrior, sight.enemies).value_or(std::pair{warrior->x, warrior->y});
+                             return AtUnit(*warrior, sight.enemies);
                          },
                          60s))
             return false;
@@ -636,7 +655,7 @@ protected:
         // The snipe onto the enemy nearest the player's units.
         if (!NextPage(stage + "_T12", 30s))
             return false;
-        if (!PlayForPage(stage + "_snipe", "Snipe", AtEnemy, 90s))
+        if (!PlayForPage(stage + "_snipe", "Snipe", atEnemy, 90s))
             return false;
         // The last page deals the full hand; the level is played out with it.
         if (!NextPage(stage + "_T13", 30s))
