@@ -235,6 +235,12 @@ protected:
     // goes once the left button is down after its half second. The camera
     // rests at the origin all along, so view points are screen pixels.
 
+    // The level may be won while a page still waits for its move (the
+    // player's units finish the waves on their own): the pages left are
+    // skipped, and the run says so.
+    bool TutorialOver() const { return !program->InScene("Tutorial2.scene"); }
+    int tutorialPages = 0;
+
     // Keeps a frame in TESSARIL_PLAYER_FRAMES, when that is set.
     static void KeepFrame(const std::string& name, const Frame& frame)
     {
@@ -302,7 +308,11 @@ protected:
     bool NextPage(const std::string& stage, std::chrono::seconds limit)
     {
         std::vector<int> text;
+        if (TutorialOver())
+            return true;
         if (!Reach(stage, limit, [&] {
+                if (TutorialOver())
+                    return true;
                 const Frame frame = display->Grab();
                 if (!PageShown(frame))
                     return false;
@@ -311,15 +321,18 @@ protected:
                 return true;
             }))
             return false;
+        if (TutorialOver())
+            return true;
         const auto gone = [&] {
             const Frame frame = display->Grab();
             return !PageShown(frame) || !SameText(PageText(frame), text);
         };
         const auto [x, y] = Screen({0.0f, 380.0f});
+        ++tutorialPages;
         return Reach(stage + "_away", 30s, [&] {
             // Twice, a moment apart: one frame read while the program draws
             // it is not trusted alone.
-            if (gone() && (std::this_thread::sleep_for(60ms), gone()))
+            if (TutorialOver() || (gone() && (std::this_thread::sleep_for(60ms), gone())))
                 return true;
             program->HeldClickAt(x, y);
             WaitFor(400ms, gone, 20ms);
@@ -395,9 +408,20 @@ protected:
         // what hid an orb was the card on its way back to the hand, and no
         // page comes.
         std::optional<Clock::time_point> taken;
+        // Drops the game refused, and when: what lies there (a fallen body
+        // beside a living unit's panel) is not aimed at again for a while.
+        std::vector<std::pair<std::pair<int, int>, Clock::time_point>> refused;
+        const auto refusedBefore = [&](std::pair<int, int> at) {
+            return std::any_of(refused.begin(), refused.end(), [&](const auto& drop) {
+                return std::abs(drop.first.first - at.first) < 30 && std::abs(drop.first.second - at.second) < 30 &&
+                       Clock::now() < drop.second + 20s;
+            });
+        };
         int attempt = 0, looks = 0;
+        if (TutorialOver())
+            return true;
         return Reach(stage, limit, [&] {
-            if (PageShown(display->Grab()))
+            if (TutorialOver() || PageShown(display->Grab()))
                 return true;
             if (taken && Clock::now() < *taken + 6s)
                 return false;
@@ -405,7 +429,16 @@ protected:
             const auto card = sight.energy >= kCards[static_cast<std::size_t>(CardIndex(name))].cost
                                   ? LoneCard(sight.frame, name)
                                   : std::nullopt;
-            const auto target = card ? aim(sight, attempt) : std::nullopt;
+            std::optional<std::pair<int, int>> target;
+            for (int k = 0; card && k < 8 && !target; ++k) {
+                const auto aimed = aim(sight, attempt + k);
+                if (!aimed)
+                    break;
+                if (!refusedBefore(*aimed)) {
+                    target = aimed;
+                    attempt += k;
+                }
+            }
             if (!target) {
                 if (looks++ % 20 == 0)
                     std::cout << "  waiting for " << name << ": energy " << sight.energy << ", hand" << HandNames(sight)
@@ -423,12 +456,14 @@ protected:
             // A taken card costs its energy at once; its page follows once it
             // has flown.
             taken.reset();
-            WaitFor(2s, [&] {
+            const bool answered = WaitFor(2s, [&] {
                 const Frame frame = display->Grab();
                 if (Energy(frame) < sight.energy)
                     taken = Clock::now();
                 return taken || PageShown(frame);
             });
+            if (!answered)
+                refused.emplace_back(*target, Clock::now());
             return false;
         });
     }
@@ -689,6 +724,11 @@ protected:
         if (!program->InScene("Resources\\Scenes\\GameWin.scene")) {
             Failed(stage + "_won", "the tutorial gave way to " + program->CurrentScene());
             return false;
+        }
+        if (tutorialPages < 13) {
+            const std::string what = "the tutorial was won with " + std::to_string(tutorialPages) + " of its 13 pages seen";
+            std::cout << "UNFINISHED: " << what << std::endl;
+            RecordProperty("unfinished", what);
         }
         return true;
     }
