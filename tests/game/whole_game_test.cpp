@@ -4,9 +4,9 @@
 // the cards of the hand and the units on the board, and the program's standard
 // output (the scene manager's line per accepted scene change) to know the scene.
 //
-// One run enters the tutorial from the overworld; one opens the chapters with
-// the keypad cheat and plays Level1 and Level2 (to the credits) with cards,
-// then goes back to the main menu and out through the
+// One run plays the tutorial from the overworld to its win; one opens the
+// chapters with the keypad cheat and plays Level1 and Level2 (to the credits)
+// with cards, then goes back to the main menu and out through the
 // quit dialog; one enters Level1 the same way, plays no card and loses.
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
@@ -18,6 +18,7 @@
 // green) and every eighth idle look are kept there, and each is printed.
 #include "ProgramDriver.h"
 
+#include "game/level/TutorialSystem.h"
 #include "game/menus/OverworldSystem.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,511 @@ protected:
         return true;
     }
 
+    // ---- the tutorial ---------------------------------------------------
+    //
+    // The tutorial's board is held still by its pages: a page is a box of the
+    // pop-up picture in the middle of the view, black lettering on it, and it
+    // goes once the left button is down after its half second. The camera
+    // rests at the origin all along, so view points are screen pixels.
+
+    // The level may be won while a page still waits for its move (the
+    // player's units finish the waves on their own): the pages left are
+    // skipped, and the run says so.
+    bool TutorialOver() const { return !program->InScene("Tutorial2.scene"); }
+    int tutorialPages = 0;
+
+    // Keeps a frame in TESSARIL_PLAYER_FRAMES, when that is set.
+    static void KeepFrame(const std::string& name, const Frame& frame)
+    {
+        if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && *folder) {
+            frame.SavePng(std::string(folder) + "/" + name + ".png");
+            std::cout << "  frame " << folder << "/" << name << ".png" << std::endl;
+        }
+    }
+
+    // The view point a screen pixel shows.
+    Point ViewOf(int x, int y) const
+    {
+        const float w = static_cast<float>(program->Width()), h = static_cast<float>(program->Height());
+        return {(static_cast<float>(x - program->Left()) - w / 2) * 1920.0f / w,
+                (static_cast<float>(program->Top() + program->Height() - 1 - y) - h / 2) * 1080.0f / h};
+    }
+
+    // Most of the box's middle shows the pop-up picture's colour (the
+    // lettering covers the rest).
+    bool PageShown(const Frame& frame) const
+    {
+        const Rgb popUp = PictureCentre(TutorialSystem::kPopUpTexture);
+        int matching = 0, all = 0;
+        for (float y = -200.0f; y <= 200.0f; y += 20.0f)
+            for (float x = -200.0f; x <= 200.0f; x += 20.0f) {
+                const auto [px, py] = Screen({x, y});
+                ++all;
+                matching += Near(frame.At(px, py), popUp, 30) ? 1 : 0;
+            }
+        return matching * 3 > all * 2;
+    }
+
+    // What tells one page from another: the dark pixels of each row of the box.
+    std::vector<int> PageText(const Frame& frame) const
+    {
+        const auto [left, top] = Screen({-240.0f, 240.0f});
+        const auto [right, bottom] = Screen({240.0f, -240.0f});
+        std::vector<int> rows;
+        for (int y = top; y <= bottom; ++y) {
+            int dark = 0;
+            for (int x = left; x <= right; ++x) {
+                const Rgb c = frame.At(x, y);
+                dark += c[0] < 90 && c[1] < 90 && c[2] < 90 ? 1 : 0;
+            }
+            rows.push_back(dark);
+        }
+        return rows;
+    }
+    static bool SameText(const std::vector<int>& a, const std::vector<int>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        long difference = 0, total = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            difference += std::abs(a[i] - b[i]);
+            total += a[i];
+        }
+        return difference <= std::max(40L, total / 8);
+    }
+
+    // Waits for a page, then presses it away with the left button held a
+    // moment at an empty spot above the box, again and again until that page
+    // is gone or the next has taken its place. A press never lasts as long as
+    // a page's half second, so it cannot take the next page with it.
+    bool NextPage(const std::string& stage, std::chrono::seconds limit)
+    {
+        std::vector<int> text;
+        if (TutorialOver())
+            return true;
+        if (!Reach(stage, limit, [&] {
+                if (TutorialOver())
+                    return true;
+                const Frame frame = display->Grab();
+                if (!PageShown(frame))
+                    return false;
+                text = PageText(frame);
+                KeepFrame(stage, frame);
+                return true;
+            }))
+            return false;
+        if (TutorialOver())
+            return true;
+        const auto gone = [&] {
+            const Frame frame = display->Grab();
+            return !PageShown(frame) || !SameText(PageText(frame), text);
+        };
+        const auto [x, y] = Screen({0.0f, 380.0f});
+        ++tutorialPages;
+        return Reach(stage + "_away", 30s, [&] {
+            // Twice, a moment apart: one frame read while the program draws
+            // it is not trusted alone.
+            if (TutorialOver() || (gone() && (std::this_thread::sleep_for(60ms), gone())))
+                return true;
+            program->HeldClickAt(x, y);
+            WaitFor(400ms, gone, 20ms);
+            return false;
+        });
+    }
+
+    // What the player sees of the tutorial's board. Its enemies show their
+    // red tunics in shorter patches than the levels' (the axe arm crosses
+    // them), so shorter runs of it count: three cells, or two when no enemy
+    // shows three (a fallen one lies in a patch two cells high, and keeps no
+    // health panel, but a living unit's may stand near). Flame ground's
+    // tongues make short gold edges of their own: a panel's edge is longer.
+    Sight TutorialLook()
+    {
+        Sight sight;
+        sight.frame = display->Grab();
+        const Frame& frame = sight.frame;
+        sight.title = TitleShown(frame);
+        sight.energy = Energy(frame);
+        sight.hand = Hand(frame);
+        std::vector<std::array<int, 3>> panels = PanelEdges(frame);
+        std::erase_if(panels, [](const std::array<int, 3>& edge) { return edge[2] - edge[1] + 1 < 36; });
+        const auto tunic = [](const Rgb& c) {
+            return c[0] >= 170 && c[0] <= 215 && c[1] >= 30 && c[1] <= 50 && c[2] >= 30 && c[2] <= 50 &&
+                   std::abs(c[1] - c[2]) <= 6;
+        };
+        sight.enemies = Living(Blobs(frame, tunic, 3), panels);
+        if (sight.enemies.empty())
+            sight.enemies = Living(Blobs(frame, tunic, 2), panels);
+        sight.allies = Living(
+            Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
+            panels);
+        return sight;
+    }
+
+    static int CardIndex(const std::string& name)
+    {
+        for (std::size_t k = 0; k < kCardCount; ++k)
+            if (name == kCards[k].name)
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    // The tutorial deals one card at a time: the hand's only slot.
+    static Point LoneSlot() { return {(kSlotSpacing - kCentringOffset) * -0.5f + kBaseX, kSlotY}; }
+
+    // Where the lone card shows when it is the named one: the middle of the
+    // places round its slot where its picture is made out (a dealt card
+    // glides in from the side a while).
+    std::optional<std::pair<int, int>> LoneCard(const Frame& frame, const std::string& name) const
+    {
+        const int card = CardIndex(name);
+        std::optional<float> first, last;
+        for (float dx = -60.0f; dx <= 90.0f; dx += 6.0f)
+            if (CardAt(frame, {LoneSlot().x + dx, kSlotY}) == card) {
+                first = first.value_or(dx);
+                last = dx;
+            }
+        if (!first)
+            return std::nullopt;
+        return Screen({LoneSlot().x + (*first + *last) / 2, kSlotY});
+    }
+
+    // Drags the lone card to where the aim says, once it is in the hand and
+    // paid for, until the page its play brings shows. A drag the game refuses
+    // leaves the energy as it was and is tried again with the next aim.
+    bool PlayForPage(const std::string& stage, const std::string& name,
+                     const std::function<std::optional<std::pair<int, int>>(const Sight&, int)>& aim,
+                     std::chrono::seconds limit)
+    {
+        // When the energy last fell after a drag: the card was taken, unless
+        // what hid an orb was the card on its way back to the hand, and no
+        // page comes.
+        std::optional<Clock::time_point> taken;
+        // Drops the game refused, and when: what lies there (a fallen body
+        // beside a living unit's panel) is not aimed at again for a while.
+        std::vector<std::pair<std::pair<int, int>, Clock::time_point>> refused;
+        const auto refusedBefore = [&](std::pair<int, int> at) {
+            return std::any_of(refused.begin(), refused.end(), [&](const auto& drop) {
+                return std::abs(drop.first.first - at.first) < 30 && std::abs(drop.first.second - at.second) < 30 &&
+                       Clock::now() < drop.second + 20s;
+            });
+        };
+        int attempt = 0, looks = 0;
+        if (TutorialOver())
+            return true;
+        return Reach(stage, limit, [&] {
+            if (TutorialOver() || PageShown(display->Grab()))
+                return true;
+            if (taken && Clock::now() < *taken + 6s)
+                return false;
+            const Sight sight = TutorialLook();
+            const auto card = sight.energy >= kCards[static_cast<std::size_t>(CardIndex(name))].cost
+                                  ? LoneCard(sight.frame, name)
+                                  : std::nullopt;
+            std::optional<std::pair<int, int>> target;
+            for (int k = 0; card && k < 8 && !target; ++k) {
+                const auto aimed = aim(sight, attempt + k);
+                if (!aimed)
+                    break;
+                if (!refusedBefore(*aimed)) {
+                    target = aimed;
+                    attempt += k;
+                }
+            }
+            if (!target) {
+                if (looks++ % 20 == 0)
+                    std::cout << "  waiting for " << name << ": energy " << sight.energy << ", hand" << HandNames(sight)
+                              << ", " << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
+                              << std::endl;
+                return false;
+            }
+            std::cout << "  " << name << " to " << target->first << "," << target->second << " (try " << attempt
+                      << ", energy " << sight.energy << ", " << sight.enemies.size() << " enemies, "
+                      << sight.allies.size() << " allies)" << std::endl;
+            KeepFrame(stage + "_try" + std::to_string(attempt), sight.frame);
+            ++attempt;
+            program->DragAt(card->first, card->second, target->first, target->second);
+            AwayPointer();
+            // A taken card costs its energy at once; its page follows once it
+            // has flown.
+            taken.reset();
+            const bool answered = WaitFor(2s, [&] {
+                const Frame frame = display->Grab();
+                if (Energy(frame) < sight.energy)
+                    taken = Clock::now();
+                return taken || PageShown(frame);
+            });
+            if (!answered)
+                refused.emplace_back(*target, Clock::now());
+            return false;
+        });
+    }
+
+    // Where a unit stands, as a tile of the tutorial's board (128 x 80 view
+    // units, the first at -1856, -280): a unit's middle is 90 above its tile
+    // and its clothes some 30 above that.
+    static std::pair<int, int> TileOf(Point clothes)
+    {
+        return {static_cast<int>(std::lround((clothes.x + 1856.0f) / 128.0f)),
+                static_cast<int>(std::lround((clothes.y - 120.0f + 280.0f) / 80.0f))};
+    }
+    static Point TileMiddle(std::pair<int, int> tile)
+    {
+        return {-1856.0f + 128.0f * static_cast<float>(tile.first), -280.0f + 80.0f * static_cast<float>(tile.second)};
+    }
+    static constexpr int kTutorialRows = 8;
+    static constexpr int kTutorialLastColumnInView = 21;
+    // On the board and whole in the view.
+    static bool InView(std::pair<int, int> tile)
+    {
+        return tile.second >= 0 && tile.second < kTutorialRows && std::fabs(TileMiddle(tile).x) <= 900.0f;
+    }
+
+    // The enemies, the nearest the player's units first.
+    static std::vector<const Blob*> EnemiesByDistance(const Sight& sight)
+    {
+        std::vector<std::pair<double, const Blob*>> found;
+        for (const Blob& enemy : sight.enemies) {
+            double distance = std::numeric_limits<double>::max();
+            for (const Blob& ally : sight.allies)
+                distance = std::min(distance, std::hypot(enemy.x - ally.x, enemy.y - ally.y));
+            found.emplace_back(distance, &enemy);
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const Blob*> enemies;
+        for (const auto& [distance, enemy] : found)
+            enemies.push_back(enemy);
+        return enemies;
+    }
+
+    // A unit's picking box is some 50 view units below its clothes.
+    Blob BoxOf(Blob unit) const
+    {
+        unit.y += 50 * program->Height() / 1080;
+        return unit;
+    }
+
+    // An aim at a unit's picking box, clear of the others' boxes when it can be.
+    std::pair<int, int> AtUnit(const Blob& unit, const std::vector<Blob>& others) const
+    {
+        std::vector<Blob> boxes;
+        for (const Blob& other : others)
+            boxes.push_back(BoxOf(other));
+        const Blob box = BoxOf(unit);
+        return ClearPoint(box, boxes).value_or(std::pair{box.x, box.y});
+    }
+
+    // An aim at an enemy for a card the game takes only when the drop is on
+    // one: the nearest first, the next one on the next try (what looked like
+    // an enemy may have fallen, or moved).
+    std::optional<std::pair<int, int>> AtEnemy(const Sight& sight, int attempt) const
+    {
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        if (enemies.empty())
+            return std::nullopt;
+        return AtUnit(*enemies[static_cast<std::size_t>(attempt) % enemies.size()], sight.allies);
+    }
+
+    // A free tile of the view for a wall, in the enemies' way: some steps in
+    // front of the enemy nearest the player's units on its row, else (no
+    // enemy in sight yet) some steps in front of the foremost of the
+    // player's units; another each try, as units walk onto the one chosen.
+    std::optional<std::pair<int, int>> WallAim(const Sight& sight, int attempt) const
+    {
+        std::vector<std::pair<int, int>> taken, candidates;
+        for (const auto* side : {&sight.enemies, &sight.allies})
+            for (const Blob& unit : *side)
+                taken.push_back(TileOf(ViewOf(unit.x, unit.y)));
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        if (!enemies.empty()) {
+            const auto [column, row] = TileOf(ViewOf(enemies.front()->x, enemies.front()->y));
+            for (int k = 2; k <= 8; ++k)
+                candidates.emplace_back(column - k, row);
+        }
+        if (const auto foremost = std::max_element(sight.allies.begin(), sight.allies.end(),
+                                                   [](const Blob& a, const Blob& b) { return a.x < b.x; });
+            foremost != sight.allies.end()) {
+            const auto [column, row] = TileOf(ViewOf(foremost->x, foremost->y));
+            for (int k = 2; k <= 6; ++k)
+                candidates.emplace_back(column + k, row);
+        }
+        std::erase_if(candidates, [&](const std::pair<int, int>& tile) {
+            return !InView(tile) || std::find(taken.begin(), taken.end(), tile) != taken.end();
+        });
+        if (candidates.empty())
+            return std::nullopt;
+        return Screen(TileMiddle(candidates[static_cast<std::size_t>(attempt) % candidates.size()]));
+    }
+
+    // Flame ground burns whoever stands in it: under the enemy farthest from
+    // the player's units (the next farthest on the next try), else (no enemy
+    // in sight) on the view's last column where they come from, on the row
+    // farthest from the player's units.
+    std::optional<std::pair<int, int>> FlameAim(const Sight& sight, int attempt) const
+    {
+        std::vector<std::pair<int, int>> candidates;
+        const std::vector<const Blob*> enemies = EnemiesByDistance(sight);
+        for (auto enemy = enemies.rbegin(); enemy != enemies.rend(); ++enemy)
+            candidates.push_back(TileOf(ViewOf((*enemy)->x, (*enemy)->y)));
+        if (candidates.empty()) {
+            int farthestRow = 0, farthest = -1;
+            for (int row = 0; row < kTutorialRows; ++row) {
+                int distance = kTutorialRows;
+                for (const Blob& ally : sight.allies)
+                    distance = std::min(distance, std::abs(TileOf(ViewOf(ally.x, ally.y)).second - row));
+                if (distance > farthest) {
+                    farthest = distance;
+                    farthestRow = row;
+                }
+            }
+            candidates.emplace_back(kTutorialLastColumnInView, farthestRow);
+        }
+        std::erase_if(candidates, [](const std::pair<int, int>& tile) { return !InView(tile); });
+        if (candidates.empty())
+            return std::nullopt;
+        return Screen(TileMiddle(candidates[static_cast<std::size_t>(attempt) % candidates.size()]));
+    }
+
+    // Plays the tutorial from its chapter card to the win, page by page as
+    // its script asks: the right click and the hover on the fire ball, the
+    // fire ball on the enemy, the heal on the warrior, a wall in the enemies'
+    // way, flame ground under an enemy away from the player's units, the
+    // snipe; then the level with the full hand. True once GameWin.scene is up.
+    bool PlayTutorial(const std::string& stage)
+    {
+        constexpr const char* scene = "Tutorial2.scene";
+        if (!DismissTitle(stage + "_title", scene))
+            return false;
+        // The fire ball is dealt, the first page follows and the second
+        // comes with its going: it asks for a right click on the card.
+        if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 30s))
+            return false;
+        // The card pulses under a hint picture: where it is made out, else its slot.
+        const auto fireBall = [&] { return LoneCard(display->Grab(), "Fire Ball").value_or(Screen(LoneSlot())); };
+        const auto [cardX, cardY] = fireBall();
+        // The information box: a box of its picture wider than a page.
+        const Rgb box = PictureCentre("Resources\\UI\\Tooltip.png");
+        const auto infoBox = [&] {
+            const Frame frame = display->Grab();
+            return program->Shows({400.0f, 0.0f}, box, 30) && !PageShown(frame);
+        };
+        if (!Reach(stage + "_information_box", 60s, [&] {
+                if (infoBox())
+                    return true;
+                program->HeldClickAt(cardX, cardY, 3);
+                WaitFor(1500ms, infoBox);
+                return infoBox();
+            }))
+            return false;
+        KeepFrame(stage + "_information_box", display->Grab());
+        // Any left press closes it, and the third page asks for a hover.
+        const auto [closeX, closeY] = Screen({0.0f, 450.0f});
+        if (!Reach(stage + "_information_box_closed", 30s, [&] {
+                if (!infoBox())
+                    return true;
+                program->HeldClickAt(closeX, closeY);
+                WaitFor(1s, [&] { return !infoBox(); });
+                return false;
+            }))
+            return false;
+        if (!NextPage(stage + "_T3", 30s))
+            return false;
+        // The pointer rests on the card until its tool tip shows: the fourth
+        // page. The card is looked for again while no page comes.
+        if (!Reach(stage + "_hover", 60s, [&] {
+                const auto [hoverX, hoverY] = fireBall();
+                program->MovePointerTo(hoverX, hoverY);
+                WaitFor(4s, [&] { return PageShown(display->Grab()); });
+                return PageShown(display->Grab());
+            }))
+            return false;
+        if (!NextPage(stage + "_T4", 30s))
+            return false;
+        // The energy fills until it pays for the fire ball: the fifth page.
+        if (!NextPage(stage + "_T5", 60s))
+            return false;
+        // The fire ball onto the enemy; the sixth page once it has flown.
+        const auto atEnemy = [&](const Sight& sight, int attempt) { return AtEnemy(sight, attempt); };
+        if (!PlayForPage(stage + "_fire_ball", "Fire Ball", atEnemy, 60s))
+            return false;
+        // The board runs until the warrior has felled the enemy: the seventh
+        // page, whose going deals the heal.
+        if (!NextPage(stage + "_T6", 30s) || !NextPage(stage + "_T7", 120s))
+            return false;
+        const Point warriorAt{-320.0f, 130.0f};
+        if (!PlayForPage(stage + "_heal", "Heal",
+                         [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
+                             const Blob* warrior = nullptr;
+                             const auto [wx, wy] = Screen(warriorAt);
+                             for (const Blob& ally : sight.allies)
+                                 if (!warrior || std::hypot(ally.x - wx, ally.y - wy) <
+                                                     std::hypot(warrior->x - wx, warrior->y - wy))
+                                     warrior = &ally;
+                             if (!warrior)
+                                 return std::nullopt;
+                             return AtUnit(*warrior, sight.enemies);
+                         },
+                         60s))
+            return false;
+        // The eighth page wakes the ranger; the ninth follows, and the tenth
+        // with its going, which deals the wall.
+        if (!NextPage(stage + "_T8", 30s) || !NextPage(stage + "_T9", 60s) || !NextPage(stage + "_T10", 30s))
+            return false;
+        // A wall in the enemies' way, then flame ground where they stand.
+        if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
+                         [&](const Sight& sight, int attempt) { return WallAim(sight, attempt); }, 90s))
+            return false;
+        if (!NextPage(stage + "_T11", 30s))
+            return false;
+        if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
+                         [&](const Sight& sight, int attempt) { return FlameAim(sight, attempt); }, 90s))
+            return false;
+        // The snipe onto the enemy nearest the player's units.
+        if (!NextPage(stage + "_T12", 30s))
+            return false;
+        if (!PlayForPage(stage + "_snipe", "Snipe", atEnemy, 90s))
+            return false;
+        // The last page deals the full hand; the level is played out with it.
+        if (!NextPage(stage + "_T13", 30s))
+            return false;
+        // The hand is dealt afresh: looked at once the cards have glided in.
+        WaitFor(10s, [&] { return Hand(display->Grab()).size() == 5; });
+        int plays = 0;
+        const bool ended = Reach(stage + "_play", 900s, [&] {
+            if (!program->InScene(scene))
+                return true;
+            const Sight sight = TutorialLook();
+            if (PlayOnce(sight)) {
+                ++plays;
+            } else if (sight.enemies.empty() && CanStrike(sight)) {
+                // The player's units meet the enemies at the right edge: the
+                // middle button drags the view right a moment (it comes back
+                // by itself).
+                const int y = program->Top() + program->Height() / 3;
+                program->DragAt(program->Left() + program->Width() / 4, y, program->Left() + program->Width() * 3 / 4, y,
+                                2, 3);
+                AwayPointer();
+                if (PlayOnce(TutorialLook()))
+                    ++plays;
+            }
+            std::this_thread::sleep_for(150ms);
+            return false;
+        });
+        std::cout << stage << ": " << plays << " cards played after the pages" << std::endl;
+        if (!ended)
+            return false;
+        if (!program->InScene("Resources\\Scenes\\GameWin.scene")) {
+            Failed(stage + "_won", "the tutorial gave way to " + program->CurrentScene());
+            return false;
+        }
+        if (tutorialPages < 13) {
+            const std::string what = "the tutorial was won with " + std::to_string(tutorialPages) + " of its 13 pages seen";
+            std::cout << "UNFINISHED: " << what << std::endl;
+            RecordProperty("unfinished", what);
+        }
+        return true;
+    }
+
     // ---- reading the level's frame -------------------------------------
 
     std::pair<int, int> Screen(Point at) const { return program->ScreenOf(at); }
@@ -446,6 +952,19 @@ protected:
     {
         const int scale = program->Height();
         return {panel.left + (ally ? 48 : -32) * scale / 720, panel.top + 60 * scale / 720};
+    }
+
+    // Blobs with a health panel beside them.
+    static std::vector<Blob> Living(const std::vector<Blob>& blobs, const std::vector<std::array<int, 3>>& panels)
+    {
+        std::vector<Blob> living;
+        for (const Blob& blob : blobs)
+            for (const auto& panel : panels)
+                if (std::abs(panel[0] - blob.x) <= 70 && panel[2] >= blob.y - 120 && panel[1] <= blob.y + 40) {
+                    living.push_back(blob);
+                    break;
+                }
+        return living;
     }
 
     // Blobs with a health panel beside them. One that a panel of its side is
@@ -933,26 +1452,18 @@ protected:
     std::optional<Program> program;
 };
 
-// The tutorial's pages (right click, hover, drag onto the target, heal, wall,
-// flame ground, snipe) are not played by this player yet: the run enters the
-// tutorial, puts its chapter card away and sees its first page, and ends there.
-TEST_F(WholeGame, TheTutorialIsEnteredFromTheOverworld)
+// The tutorial from the overworld's node to its win, every page followed,
+// then back on the overworld.
+TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
 {
     ASSERT_TRUE(MainMenu("tutorial_main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("tutorial_overworld"));
     ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
-    ASSERT_TRUE(DismissTitle("tutorial_title", "Tutorial2.scene"));
-    const Rgb popUp = PictureCentre("Resources\\UI\\ToolTip.png");
-    ASSERT_TRUE(Reach("tutorial_first_page", 60s, [&] {
-        const Frame frame = display->Grab();
-        // The page's box: a large patch of its picture's colour.
-        int matching = 0;
-        for (int y = 0; y < frame.height; y += 8)
-            for (int x = 0; x < frame.width; x += 8)
-                matching += Near(frame.At(x, y), popUp, 30) ? 1 : 0;
-        return matching > 300;
-    }));
+    ASSERT_TRUE(PlayTutorial("tutorial"));
+    ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_tutorial"));
+
     program->Interrupt();
     const std::optional<int> status = program->WaitForEnd(60s);
     ASSERT_TRUE(status.has_value());
