@@ -4,16 +4,17 @@
 // the cards of the hand and the units on the board, and the program's standard
 // output (the scene manager's line per accepted scene change) to know the scene.
 //
-// One run plays the tutorial from the overworld to its win; one opens the
-// chapters with the keypad cheat and plays Level1 and Level2 (to the credits)
-// with cards, then goes back to the main menu and out through the
-// quit dialog; one enters Level1 the same way, plays no card and loses.
+// One run plays the tutorial from the overworld to its win; one plays the
+// whole game: the tutorial, then Level1 and Level2 (to the credits) with
+// cards, then back to the main menu and out through the quit dialog; one opens
+// the chapters with the keypad cheat, enters Level1, plays no card and loses.
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
 // a stage that fails says which it was and leaves the last frame as a picture
-// (whole_game_<stage>.png) in the build folder. The game seeds its generators
-// afresh on every start, so the player does not count on a fixed course: it
-// looks at what is on the screen before every move. To follow what it does,
+// (whole_game_<stage>.png) in the build folder. The program runs with a fixed
+// seed, but its course still depends on when the player's moves land, so the
+// player does not count on a fixed course: it looks at what is on the screen
+// before every move. To follow what it does,
 // set TESSARIL_PLAYER_FRAMES to a folder: every move's frame (its aim marked
 // green) and every eighth idle look are kept there, and each is printed.
 #include "ProgramDriver.h"
@@ -205,6 +206,18 @@ protected:
         ADD_FAILURE() << "stage \"" << stage << "\": " << why << " (scene now: " << program->CurrentScene()
                       << "; last frame: " << picture << ")\nlast output:\n"
                       << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    }
+
+    // An interrupt ends the program by itself with 0; a program still running
+    // after it fails the stage "exit" with its last frame and words.
+    void InterruptEndsItWithZero()
+    {
+        program->Interrupt();
+        const std::optional<int> status = program->WaitForEnd(120s);
+        if (!status)
+            Failed("exit", "still running 120 s after an interrupt");
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
     }
 
     void AwayPointer() const { program->MovePointerTo(program->Left() + 640 * program->Width() / 1280, program->Top() + 8); }
@@ -1286,6 +1299,8 @@ protected:
             // frame, its aim marked, and the frame after the drop, marked
             // where the card was let go.
             const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES");
+            if (folder && !*folder)
+                folder = nullptr;
             const std::string name = folder ? std::string(folder) + "/move" + std::to_string(moves++) : "";
             if (folder)
                 Marked(sight.frame, aimX, aimY).SavePng(name + ".png");
@@ -1422,7 +1437,7 @@ protected:
                 lastEnemySeen = Clock::now();
                 if (PlayOnce(Look()))
                     ++plays;
-            } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && idle++ % 8 == 0) {
+            } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && *folder && idle++ % 8 == 0) {
                 std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
                           << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
                           << Healths(sight) << std::endl;
@@ -1464,21 +1479,21 @@ TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
     ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
     ASSERT_TRUE(Overworld("overworld_after_tutorial"));
 
-    program->Interrupt();
-    const std::optional<int> status = program->WaitForEnd(60s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
+    InterruptEndsItWithZero();
 }
 
-// Level1 and Level2 through the chapters the keypad cheat opens (the tutorial
-// that opens them in play is not played yet), each played with cards and won;
-// a lost level fails its stage. Then back to the main menu and out.
-TEST_F(WholeGame, FromTheMainMenuThroughEveryLevelToTheCreditsAndOut)
+// The whole game as a new player meets it: the tutorial played page by page
+// (its win opens Level1), then Level1 and Level2, each played with cards and
+// won; a lost level fails its stage. Then back to the main menu and out.
+TEST_F(WholeGame, FromTheMainMenuThroughTheTutorialAndEveryLevelToTheCreditsAndOut)
 {
     ASSERT_TRUE(MainMenu("main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("overworld"));
-    ASSERT_TRUE(OpenChapters("chapters"));
+    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
+    ASSERT_TRUE(PlayTutorial("tutorial"));
+    ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_tutorial"));
 
     // A level that gives way to anything but its win fails its stage.
     const auto won = [&](const std::string& stage, const std::string& level, const std::string& end,
@@ -1530,10 +1545,7 @@ TEST_F(WholeGame, Level1WithoutCardsIsLost)
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, "Resources\\Scenes\\GameLose.scene");
 
-    program->Interrupt();
-    const std::optional<int> status = program->WaitForEnd(60s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program->Output();
+    InterruptEndsItWithZero();
 }
 
 } // namespace
