@@ -279,10 +279,18 @@ protected:
     bool TutorialOver() const { return !program->InScene("Tutorial2.scene"); }
     int tutorialPages = 0;
 
-    // Keeps a frame in TESSARIL_PLAYER_FRAMES, when that is set.
+    // The folder TESSARIL_PLAYER_FRAMES names, where the player keeps its
+    // frames when following a run; none when it is unset or empty.
+    static const char* FramesFolder()
+    {
+        const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES");
+        return folder && *folder ? folder : nullptr;
+    }
+
+    // Keeps a frame in the frames folder, when there is one.
     static void KeepFrame(const std::string& name, const Frame& frame)
     {
-        if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && *folder) {
+        if (const char* folder = FramesFolder()) {
             frame.SavePng(std::string(folder) + "/" + name + ".png");
             std::cout << "  frame " << folder << "/" << name << ".png" << std::endl;
         }
@@ -1324,9 +1332,7 @@ protected:
             // Set TESSARIL_PLAYER_FRAMES to a folder to keep every move's
             // frame, its aim marked, and the frame after the drop, marked
             // where the card was let go.
-            const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES");
-            if (folder && !*folder)
-                folder = nullptr;
+            const char* folder = FramesFolder();
             const std::string name = folder ? std::string(folder) + "/move" + std::to_string(moves++) : "";
             if (folder)
                 Marked(sight.frame, aimX, aimY).SavePng(name + ".png");
@@ -1463,7 +1469,7 @@ protected:
                 lastEnemySeen = Clock::now();
                 if (PlayOnce(Look()))
                     ++plays;
-            } else if (const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES"); folder && *folder && idle++ % 8 == 0) {
+            } else if (const char* folder = FramesFolder(); folder && idle++ % 8 == 0) {
                 std::cout << "  idle: energy " << sight.energy << ", hand" << HandNames(sight) << ", "
                           << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
                           << Healths(sight) << std::endl;

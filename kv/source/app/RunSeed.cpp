@@ -20,8 +20,7 @@ std::optional<std::uint32_t> ParseRunSeed(std::string_view text)
 }
 
 RunSeed::RunSeed(std::uint32_t seed)
-    : m_seed(seed)
-    , m_source(seed)
+    : m_source(seed)
     , m_calendar(seed)
 {
     SetSeedSource(&m_source);

@@ -33,10 +33,7 @@ public:
     RunSeed(const RunSeed&) = delete;
     RunSeed& operator=(const RunSeed&) = delete;
 
-    std::uint32_t Seed() const { return m_seed; }
-
 private:
-    std::uint32_t m_seed;
     FixedSeedSource m_source;
     ManualCalendarClock m_calendar;
 };
