@@ -21,6 +21,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <iostream>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -97,6 +98,7 @@ public:
         if (++updates == kGiveUpSteps)
         {
             outcome->timedOut = true;
+            std::cout << "the script gave up waiting at its step " << next << std::endl;
             platform::PostMessage(window, platform::WM_DESTROY, 0, 0);
         }
     }
@@ -126,14 +128,40 @@ public:
                      static_cast<GLint>(height / 2 + at.y * height / 1080.0f), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
+    // The window pixel (from the top) showing a point of the 1920 x 1080 view.
+    std::pair<int, int> WindowPoint(Point at) const
+    {
+        return {static_cast<int>(width / 2 + at.x * width / 1920.0f),
+                static_cast<int>(height / 2 - at.y * height / 1080.0f)};
+    }
     void Press(Point at)
     {
-        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
-        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
+        const auto [x, y] = WindowPoint(at);
         const Uint32 id = platform::GetNativeWindowId(window);
         eventkit::Push(eventkit::Motion(x, y), id);
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
         eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
+    }
+    // A click whose button stays down for a few updates, for what reads the
+    // button once a step: a press and release handled in the same pass (no
+    // whole step between them on a loaded machine) go unseen there.
+    void PressDown(Point at)
+    {
+        const auto [x, y] = WindowPoint(at);
+        const Uint32 id = platform::GetNativeWindowId(window);
+        eventkit::Push(eventkit::Motion(x, y), id);
+        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
+        pressedAt = updates;
+        pressed = {x, y};
+    }
+    // Lets the button of PressDown go once it has been down for two updates.
+    bool Release()
+    {
+        if (updates - pressedAt < 2)
+            return false;
+        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
+                       platform::GetNativeWindowId(window));
+        return true;
     }
     void Close() { platform::PostMessage(window, platform::WM_DESTROY, 0, 0); }
     KV::WorldCore& World() { return *world; }
@@ -163,6 +191,8 @@ protected:
     std::size_t next = 0;
     int readyAt = 5;
     int updates = 0;
+    int pressedAt = 0;
+    std::pair<int, int> pressed{};
     GLint width = 0;
     GLint height = 0;
 };

@@ -120,34 +120,9 @@ public:
     // Updates run since the last mark.
     int SinceMark() const { return updates - markedAt; }
 
-    // A click whose button stays down for a few updates: the chapter card
-    // reads the button once a step, and a press and release handled in the
-    // same pass (no whole step between them on a loaded machine) go unseen.
-    void PressDown(Point at)
-    {
-        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
-        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Motion(x, y), id);
-        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
-        pressedAt = updates;
-        pressed = {x, y};
-    }
-    // Lets the button go once it has been down for two updates.
-    bool Release()
-    {
-        if (updates - pressedAt < 2)
-            return false;
-        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
-                       platform::GetNativeWindowId(window));
-        return true;
-    }
-
     std::vector<std::pair<KV::Entity, KV::KMFLOAT3>> mark;
     std::vector<unsigned char> frame;
     int markedAt = 0;
-    int pressedAt = 0;
-    std::pair<int, int> pressed{};
     bool countHovers = false;
     int hovers = 0;
 };
@@ -183,7 +158,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
     Seen seen;
     SkippingClock clock;
     const auto always = [](OverworldScript&) { return true; };
-    const auto release = [](MenuScript& m) { return static_cast<OverworldScript&>(m).Release(); };
+    const auto release = [](MenuScript& m) { return m.Release(); };
     std::vector<MenuScript::Step> steps = {
         After(1, always, [](OverworldScript& s) { s.Press(kMainMenuOverWorld); }),
         // The overworld, past its loading picture; the test key opens every chapter.
@@ -247,27 +222,32 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
               [&](OverworldScript& s) {
                   seen.frozenUnderMenu = !s.Units().empty() && !s.AnyMoved();
                   seen.frozenFrameUnderMenu = s.Frame() == s.frame;
-                  s.Press(kOptions);
+                  s.PressDown(kOptions);
               }),
+        release,
         // The options page: the music a step down, then a step up.
         After(2, [](OverworldScript& s) { return !s.EntitiesWith<PauseOptionConfirmation>().empty(); },
               [&](OverworldScript& s) {
                   seen.optionEntities = s.EntitiesWith<PauseOptionConfirmation>().size();
                   seen.songBefore = s.World().GetSystem<KV::AudioSystem>()->GetSongVolume();
-                  s.Press(kSongDown);
+                  s.PressDown(kSongDown);
               }),
+        release,
         After(1, [&](OverworldScript& s) { return s.World().GetSystem<KV::AudioSystem>()->GetSongVolume() != seen.songBefore; },
               [&](OverworldScript& s) {
                   seen.songAfterDown = s.World().GetSystem<KV::AudioSystem>()->GetSongVolume();
-                  s.Press(kSongUp);
+                  s.PressDown(kSongUp);
               }),
+        release,
         After(1, [&](OverworldScript& s) { return s.World().GetSystem<KV::AudioSystem>()->GetSongVolume() != seen.songAfterDown; },
               [&](OverworldScript& s) {
                   seen.songAfterUp = s.World().GetSystem<KV::AudioSystem>()->GetSongVolume();
-                  s.Press(kOptionsBack);
+                  s.PressDown(kOptionsBack);
               }),
+        release,
         After(2, [](OverworldScript& s) { return s.EntitiesWith<PauseMarker>().size() == 5; },
-              [](OverworldScript& s) { s.Press(kResume); }),
+              [](OverworldScript& s) { s.PressDown(kResume); }),
+        release,
         // Resumed: the units walk again.
         After(1, [](OverworldScript& s) { return !s.Pause().menuOpen; }, [](OverworldScript& s) { s.Mark(); }),
         [&](MenuScript& m) {
@@ -307,13 +287,16 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
             s.Key(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
             return true;
         },
-        // Back to the overworld through the menu's confirmation.
+        // Back to the overworld through the menu's confirmation, once its
+        // buttons are all there (built over the level a few updates after
+        // the menu opens).
         After(1, [](OverworldScript& s) { return s.Pause().menuOpen; },
-              [](OverworldScript& s) {
-                  s.Key(false, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-                  s.Press(kToOverworld);
-              }),
-        After(2, [](OverworldScript& s) { return s.Pause().pageOpen; }, [](OverworldScript& s) { s.Press(kYes); }),
+              [](OverworldScript& s) { s.Key(false, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); }),
+        After(2, [](OverworldScript& s) { return s.EntitiesWith<PauseMarker>().size() == 5; },
+              [](OverworldScript& s) { s.PressDown(kToOverworld); }),
+        release,
+        After(2, [](OverworldScript& s) { return s.Pause().pageOpen; }, [](OverworldScript& s) { s.PressDown(kYes); }),
+        release,
         After(6, [](OverworldScript& s) { return s.Scene() == kOverWorldScene; },
               [&](OverworldScript& s) {
                   seen.inOverworld = !s.Pause().menuOpen && !s.Pause().pageOpen;
