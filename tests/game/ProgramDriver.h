@@ -321,7 +321,10 @@ private:
         int width = 0, height = 0;
         std::size_t first = 0, bytesPerLine = 0;
         std::uint32_t byteOrder = 0;
+        // Each channel's mask moved down to bit 0, and how far: worked out
+        // once per read, not for every pixel of a grab.
         std::array<std::uint32_t, 3> masks{};
+        std::array<int, 3> shifts{};
     };
 
     std::uint32_t Field(int i) const
@@ -346,6 +349,11 @@ private:
         layout.bytesPerLine = bytesPerLine;
         layout.byteOrder = Field(7);
         layout.masks = {Field(14), Field(15), Field(16)};
+        for (std::size_t i = 0; i < 3; ++i)
+            while (layout.masks[i] != 0 && (layout.masks[i] & 1u) == 0) {
+                layout.masks[i] >>= 1;
+                ++layout.shifts[i];
+            }
         return layout;
     }
 
@@ -357,17 +365,9 @@ private:
                                         ? (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (p[1] << 8) | p[0]
                                         : (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (p[2] << 8) | p[3];
         Rgb c{};
-        for (std::size_t i = 0; i < 3; ++i) {
-            std::uint32_t mask = layout.masks[i];
-            if (mask == 0)
-                continue;
-            std::uint32_t v = value & mask;
-            while ((mask & 1u) == 0) {
-                mask >>= 1;
-                v >>= 1;
-            }
-            c[i] = static_cast<int>(v * 255 / mask);
-        }
+        for (std::size_t i = 0; i < 3; ++i)
+            if (const std::uint32_t mask = layout.masks[i])
+                c[i] = static_cast<int>(((value >> layout.shifts[i]) & mask) * 255 / mask);
         return c;
     }
 
