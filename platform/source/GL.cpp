@@ -50,6 +50,11 @@ void DeleteGLContext(GLContextHandle context)
         SDL_GL_DeleteContext(ToSdl(context));
 }
 
+bool HasCurrentGLContext()
+{
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
 bool InitGLEntryPoints()
 {
     glewExperimental = GL_TRUE;

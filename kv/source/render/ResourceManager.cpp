@@ -1,5 +1,7 @@
 #include "kv/render/ResourceManager.h"
 
+#include "platform/GL.h"
+
 #include <GL/glew.h>
 
 namespace KV {
@@ -7,9 +9,12 @@ namespace KV {
 namespace {
 
 // Programs that never made a GL context (tools, tests of other areas that build
-// default Renderers) get no resources instead of a call through a null entry point.
-bool GLEntryPointsLoaded() {
-    return glCreateShader != nullptr && glGenVertexArrays != nullptr;
+// default Renderers) get no resources instead of a call through a null entry
+// point. Nor does a program whose context is gone: the entry points stay loaded,
+// but what it made then would be cached as GL objects numbered 0 and handed to
+// the next context as if they were real.
+bool CanMakeGLObjects() {
+    return glCreateShader != nullptr && glGenVertexArrays != nullptr && platform::HasCurrentGLContext();
 }
 
 } // namespace
@@ -24,13 +29,13 @@ ResourceManager::~ResourceManager() {
 }
 
 Texture* ResourceManager::GetTexture(std::string fileName) {
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return nullptr;
     return textures.GetOrLoad(fileName);
 }
 
 ShaderProgram* ResourceManager::GetShaderProgram(std::string vertexPath, std::string fragmentPath) {
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return nullptr;
     const std::size_t before = programs.Size();
     ShaderProgram* program = programs.GetOrLoad(vertexPath.c_str(), fragmentPath.c_str());
@@ -53,7 +58,7 @@ FontData* ResourceManager::GetFont(std::string fileName) {
 
 void ResourceManager::CreateMesh(std::string name, const VertexLayout& layout, const std::vector<float>& vertices) {
     ++changes;
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return;
     meshes.CreateMesh(std::move(name), layout, vertices);
 }
@@ -70,28 +75,28 @@ void ResourceManager::ClearMeshes() {
 
 void ResourceManager::CreateSpriteQuad(std::string name, float halfWidth, float halfHeight) {
     ++changes;
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return;
     meshes.CreateSpriteQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreatePlaneQuad(std::string name, float halfWidth, float halfHeight) {
     ++changes;
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return;
     meshes.CreatePlaneQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreateColorQuad(std::string name, float halfWidth, float halfHeight) {
     ++changes;
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return;
     meshes.CreateColorQuad(std::move(name), halfWidth, halfHeight);
 }
 
 void ResourceManager::CreateGrid(std::string name, float columns, float rows, float cellWidth, float cellHeight) {
     ++changes;
-    if (!GLEntryPointsLoaded())
+    if (!CanMakeGLObjects())
         return;
     meshes.CreateGrid(std::move(name), columns, rows, cellWidth, cellHeight);
 }

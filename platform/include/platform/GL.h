@@ -22,6 +22,10 @@ bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context);
 
 void DeleteGLContext(GLContextHandle context);
 
+// True while some context is current on this thread: GL calls made with none
+// do nothing, and the objects they were meant to make silently stay 0.
+bool HasCurrentGLContext();
+
 // Loads the GL entry points for the current context (GLEW). False when they
 // cannot be loaded.
 bool InitGLEntryPoints();

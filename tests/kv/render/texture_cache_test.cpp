@@ -228,3 +228,26 @@ TEST_F(TextureCacheTest, ResourceManagerResolvesBackslashNamesBesideTheExecutabl
     EXPECT_EQ(FirstTexel(*texture), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
     EXPECT_NE(resources.GetTexture("Resources\\KV\\Blank.png"), nullptr);
 }
+
+// Once a context is gone the GL entry points stay loaded, but nothing can be
+// made: what is asked for then is refused, not cached as objects numbered 0
+// that a later context would be handed and draw nothing with.
+TEST_F(TextureCacheTest, ResourceManagerMakesNothingWhileNoContextIsCurrent) {
+    WriteFile("lone.bmp", test::MakeBmp(1, 1, 255, 0, 0));
+    const char* vertex = "Resources\\Shaders\\PositionTexColorVertexShader.vs";
+    const char* fragment = "Resources\\Shaders\\TexColorFragmentShader.fs";
+    ResourceManager& resources = ResourceManager::Instance();
+    resources.Shutdown();
+    context->Destroy();
+    EXPECT_EQ(resources.GetTexture(AssetName("lone.bmp")), nullptr);
+    EXPECT_EQ(resources.GetShaderProgram(vertex, fragment), nullptr);
+
+    ASSERT_TRUE(context->Create());
+    const Texture* texture = resources.GetTexture(AssetName("lone.bmp"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->GetId(), 0u);
+    EXPECT_EQ(FirstTexel(*texture), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    const ShaderProgram* program = resources.GetShaderProgram(vertex, fragment);
+    ASSERT_NE(program, nullptr);
+    EXPECT_NE(program->GetId(), 0u);
+}
