@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -108,23 +110,38 @@ inline bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>
 // nothing when it could not be run or failed.
 inline std::optional<std::string> RunTool(const std::string& display, const std::vector<std::string>& args)
 {
+    // Spawned, not forked: the player calls a tool for every pointer move,
+    // and copying its own large address space each time slows its reactions
+    // (most under the sanitizers). The child's environment is this one with
+    // DISPLAY set, made here, before the child exists.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
+            environment.emplace_back(*entry);
+    environment.push_back("DISPLAY=" + display);
+    std::vector<char*> envp, argv;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
     int out[2];
     if (pipe(out) != 0)
         return std::nullopt;
-    const pid_t child = fork();
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(out[0]);
         close(out[1]);
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        return std::nullopt;
     }
     close(out[1]);
     std::string text;
