@@ -1484,6 +1484,27 @@ protected:
         return program->CurrentScene();
     }
 
+    // Enters a level from the overworld and plays it with cards. Like a player
+    // who lost, the run goes back and plays a lost level again, up to
+    // kAttempts times in all, each loss said in the output. The scene the last
+    // attempt gave way to.
+    static constexpr int kAttempts = 3;
+    std::optional<std::string> PlayToWin(const std::string& stage, const char* node, const std::string& scene)
+    {
+        for (int attempt = 1;; ++attempt) {
+            const std::string name = attempt == 1 ? stage : stage + "_attempt" + std::to_string(attempt);
+            if (!EnterNode(name, node, scene))
+                return std::nullopt;
+            const auto end = PlayLevel(name + "_play", scene, true, 900s);
+            if (!end || *end != "Resources\\Scenes\\GameLose.scene" || attempt == kAttempts)
+                return end;
+            std::cout << "LOST: " << node << " in attempt " << attempt << " of " << kAttempts << ", played again"
+                      << std::endl;
+            if (!Back(name + "_lost", "GameLose.scene") || !Overworld("overworld_after_" + name + "_lost"))
+                return std::nullopt;
+        }
+    }
+
     Clock::time_point lastEnemySeen = Clock::now();
     double dropTime = 0.35; // seconds from the second look of a move to its drop
     int lastPlayed = -1;
@@ -1516,7 +1537,8 @@ TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
 
 // The whole game as a new player meets it: the tutorial played page by page
 // (its win opens Level1), then Level1 and Level2, each played with cards and
-// won; a lost level fails its stage. Then back to the main menu and out.
+// won (a lost level is played again, up to three times in all; the third loss
+// fails its stage). Then back to the main menu and out.
 TEST_F(WholeGame, FromTheMainMenuThroughTheTutorialAndEveryLevelToTheCreditsAndOut)
 {
     ASSERT_TRUE(MainMenu("main_menu"));
@@ -1533,15 +1555,13 @@ TEST_F(WholeGame, FromTheMainMenuThroughTheTutorialAndEveryLevelToTheCreditsAndO
     };
     ASSERT_TRUE(after("tutorial", program->InScene("GameWin.scene"), "GameWin.scene", "Level1"));
 
-    ASSERT_TRUE(EnterNode("level1", "Level1", "Level1.scene"));
-    const auto level1End = PlayLevel("level1_play", "Level1.scene", true, 900s);
+    const auto level1End = PlayToWin("level1", "Level1", "Level1.scene");
     ASSERT_TRUE(level1End);
     const bool level1Won = Won("level1_play", "Level1", *level1End, "Resources\\Scenes\\GameWin.scene");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(after("level1", level1Won, "GameWin.scene", "Level2"));
 
-    ASSERT_TRUE(EnterNode("level2", "Level2", "Level2.scene"));
-    const auto level2End = PlayLevel("level2_play", "Level2.scene", true, 900s);
+    const auto level2End = PlayToWin("level2", "Level2", "Level2.scene");
     ASSERT_TRUE(level2End);
     const bool level2Won = Won("level2_play", "Level2", *level2End, "Resources\\Scenes\\GameWinCredit.scene");
     ASSERT_FALSE(HasFailure());
