@@ -44,6 +44,9 @@ constexpr bool kLossFails = false;
 constexpr bool kLossFails = true;
 #endif
 
+// Where a lost level goes.
+constexpr const char* kLoseScene = "Resources\\Scenes\\GameLose.scene";
+
 // Result-scene back button and the overworld's way to the main menu.
 constexpr Point kBack{-700.0f, 400.0f};
 constexpr Point kOverworldMenu{-800.0f, 380.0f};
@@ -790,7 +793,7 @@ protected:
     {
         if (end == win)
             return true;
-        const bool lost = end == "Resources\\Scenes\\GameLose.scene";
+        const bool lost = end == kLoseScene;
         if (lost && !kLossFails)
             Unfinished(level + " was lost");
         else
@@ -952,9 +955,84 @@ protected:
         return edges;
     }
 
+    // The panels' edges read from inside: a panel's energy column is a
+    // narrow dark blue run from its top down to its class icon. Its gold
+    // edges are one pixel wide and come and go as the unit moves by parts of
+    // a pixel (and a unit's picture is drawn over its own panel), while the
+    // column stays. Each group of such runs side by side gives the panel's
+    // left edge (found by what shows of its gold, or else by the common
+    // width from the run's right end), top and bottom, as PanelEdges does.
+    std::vector<std::array<int, 3>> InteriorEdges(const Frame& frame) const
+    {
+        const auto scaled = [&](int pixels) { return pixels * program->Height() / 720; };
+        const auto energyBlue = [](const Rgb& c) {
+            const int brightest = std::max({c[0], c[1], c[2]});
+            return brightest >= 24 && brightest <= 64 && c[2] - c[1] >= 6 && c[2] - c[1] <= 18 && c[1] - c[0] >= 2 &&
+                   c[1] - c[0] <= 12;
+        };
+        const auto goldish = [](const Rgb& c) {
+            return c[0] >= 120 && c[1] * 4 >= c[0] * 3 && c[1] * 10 <= c[0] * 9 && c[2] * 20 <= c[0] * 9;
+        };
+        const int top = program->Top() + 20, bottom = program->Top() + program->Height() * 540 / 720;
+        const int shortest = scaled(22), longest = scaled(60);
+        struct Group {
+            int x0, x1, top, bottom, columns;
+        };
+        std::vector<Group> groups;
+        const auto add = [&](int x, int from, int to) {
+            if (to - from + 1 < shortest || to - from + 1 > longest)
+                return;
+            for (Group& group : groups)
+                if (x > group.x1 && x - group.x1 <= scaled(5) && from <= group.bottom && to >= group.top) {
+                    group.x1 = x;
+                    group.top = std::min(group.top, from);
+                    group.bottom = std::max(group.bottom, to);
+                    ++group.columns;
+                    return;
+                }
+            groups.push_back({x, x, from, to, 1});
+        };
+        for (int x = program->Left(); x < program->Left() + program->Width(); ++x) {
+            // A run goes on across a gap of up to three rows: a bolt or a
+            // blade crossing the column does not cut it.
+            std::optional<int> from;
+            int last = 0;
+            for (int y = top; y < bottom; ++y) {
+                if (!energyBlue(frame.At(x, y)))
+                    continue;
+                if (!from || y - last > 3) {
+                    if (from)
+                        add(x, *from, last);
+                    from = y;
+                }
+                last = y;
+            }
+            if (from)
+                add(x, *from, last);
+        }
+        std::vector<std::array<int, 3>> edges;
+        for (const Group& group : groups) {
+            if (group.columns < 3)
+                continue;
+            int left = group.x1 - scaled(14);
+            for (int x = group.x0 - 1; x > group.x1 - scaled(21); --x) {
+                int gold = 0;
+                for (int y = group.top + scaled(2); y <= group.top + scaled(30); ++y)
+                    gold += goldish(frame.At(x, y)) ? 1 : 0;
+                if (gold >= 4) {
+                    left = x;
+                    break;
+                }
+            }
+            edges.push_back({left, group.top, group.top + scaled(46)});
+        }
+        return edges;
+    }
+
     // The panels whose left edge is among the edges: inside it, a column of
     // the health bar (green or maroon fill below the empty part) beside the
-    // dark blue column of the energy bar.
+    // dark blue column of the energy bar. The health column is read where it
+    // shows most fill: it is narrower in a panel drawn wider.
     std::vector<Panel> Panels(const Frame& frame, const std::vector<std::array<int, 3>>& edges) const
     {
         const auto scaled = [&](int pixels) { return pixels * program->Height() / 720; };
@@ -967,13 +1045,20 @@ protected:
                 }))
                 continue;
             int green = 0, maroon = 0, energyBack = 0;
+            for (int column = scaled(3); column <= scaled(6); ++column) {
+                int greenHere = 0, maroonHere = 0;
+                for (int y = top + scaled(2); y <= top + scaled(38); ++y) {
+                    const Rgb c = frame.At(left + column, y);
+                    const int brightest = std::max({c[0], c[1], c[2]});
+                    if (brightest <= 110 && c[1] - c[0] >= 12 && c[1] >= c[2])
+                        ++greenHere;
+                    else if (brightest <= 110 && c[0] - c[1] >= 10 && c[0] >= c[2])
+                        ++maroonHere;
+                }
+                green = std::max(green, greenHere);
+                maroon = std::max(maroon, maroonHere);
+            }
             for (int y = top + scaled(2); y <= top + scaled(38); ++y) {
-                const Rgb c = frame.At(left + scaled(5), y);
-                const int brightest = std::max({c[0], c[1], c[2]});
-                if (brightest <= 110 && c[1] - c[0] >= 12 && c[1] >= c[2])
-                    ++green;
-                else if (brightest <= 110 && c[0] - c[1] >= 10 && c[0] >= c[2])
-                    ++maroon;
                 const Rgb e = frame.At(left + scaled(11), y);
                 if (std::max({e[0], e[1], e[2]}) <= 80 && e[2] - e[0] >= 8)
                     ++energyBack;
@@ -991,6 +1076,15 @@ protected:
             panels.push_back(panel);
         }
         return panels;
+    }
+
+    // The panels a frame shows, found by their gold edges and from inside.
+    std::vector<Panel> AllPanels(const Frame& frame) const
+    {
+        std::vector<std::array<int, 3>> edges = PanelEdges(frame);
+        const auto inner = InteriorEdges(frame);
+        edges.insert(edges.end(), inner.begin(), inner.end());
+        return Panels(frame, edges);
     }
 
     // Where the unit whose panel it is stands: the middle of its picking box,
@@ -1054,9 +1148,12 @@ protected:
         sight.title = TitleShown(frame);
         sight.energy = Energy(frame);
         sight.hand = Hand(frame);
-        const auto edges = PanelEdges(frame);
-        sight.panels = Panels(frame, edges);
+        sight.panels = AllPanels(frame);
         const auto& panels = sight.panels;
+        // A unit stands by a gold edge or by a panel found from inside.
+        std::vector<std::array<int, 3>> edges = PanelEdges(frame);
+        for (const Panel& panel : panels)
+            edges.push_back({panel.left, panel.top, panel.top + program->Height() * 46 / 720});
         const auto enemyBlobs = Blobs(frame,
                                       [](const Rgb& c) {
                                           // The tunics' flat red; the blows' red streaks are warmer.
@@ -1193,7 +1290,7 @@ protected:
         const double since = std::chrono::duration<double>(Clock::now() - sight.at).count();
         if (sight.panels.empty() || since < 0.02 || again.Empty())
             return {x, y};
-        const auto panels = Panels(again, PanelEdges(again));
+        const auto panels = AllPanels(again);
         const int scale = program->Height();
         const Panel* target = nullptr;
         const auto away = [&](const Panel& panel) {
@@ -1267,19 +1364,23 @@ protected:
     // the bar shows less than before the drag. A strike or a snipe refused
     // three times in a row (its warrior or ranger has fallen; a single
     // refusal is more often a unit that moved under the drag) is left in the
-    // hand a while.
+    // hand a while, longer each time: a fallen unit stays fallen.
     void JudgeLastPlay(const Sight& sight)
     {
         if (lastPlayed < 0)
             return;
-        const std::string name = kCards[static_cast<std::size_t>(lastPlayed)].name;
+        const auto card = static_cast<std::size_t>(lastPlayed);
+        const std::string name = kCards[card].name;
         if (sight.energy >= lastEnergy && (name == "Strike" || name == "Snipe")) {
-            if (++refusals[static_cast<std::size_t>(lastPlayed)] >= 3) {
-                refusedUntil[static_cast<std::size_t>(lastPlayed)] = Clock::now() + 10s;
-                refusals[static_cast<std::size_t>(lastPlayed)] = 0;
+            if (++refusals[card] >= 3) {
+                holds[card] = std::min(holds[card] + 1, 6);
+                refusedUntil[card] = Clock::now() + holds[card] * 10s;
+                refusals[card] = 0;
             }
         } else {
-            refusals[static_cast<std::size_t>(lastPlayed)] = 0;
+            refusals[card] = 0;
+            if (sight.energy < lastEnergy)
+                holds[card] = 0;
         }
         lastPlayed = -1;
     }
@@ -1438,6 +1539,10 @@ protected:
             return std::nullopt;
         int plays = 0;
         lastEnemySeen = Clock::now();
+        // Every unit stands again in a new level.
+        refusals = {};
+        holds = {};
+        refusedUntil = {};
         const bool ended = Reach(stage, limit, [&] {
             if (!program->InScene(scene))
                 return true;
@@ -1496,7 +1601,7 @@ protected:
             if (!EnterNode(name, node, scene))
                 return std::nullopt;
             const auto end = PlayLevel(name + "_play", scene, true, 900s);
-            if (!end || *end != "Resources\\Scenes\\GameLose.scene" || attempt == kAttempts)
+            if (!end || *end != kLoseScene || attempt == kAttempts)
                 return end;
             std::cout << "LOST: " << node << " in attempt " << attempt << " of " << kAttempts << ", played again"
                       << std::endl;
@@ -1511,6 +1616,7 @@ protected:
     int lastEnergy = 0;
     int bare = 0;
     std::array<int, kCardCount> refusals{};
+    std::array<int, kCardCount> holds{}; // times each card was held back
     std::array<Clock::time_point, kCardCount> refusedUntil{};
     int turn = 0;
     int moves = 0;
@@ -1593,7 +1699,7 @@ TEST_F(WholeGame, Level1WithoutCardsIsLost)
     ASSERT_TRUE(EnterNode("lose_level1", "Level1", "Level1.scene"));
     const auto end = PlayLevel("lose_level1_play", "Level1.scene", false, 600s);
     ASSERT_TRUE(end);
-    EXPECT_EQ(*end, "Resources\\Scenes\\GameLose.scene");
+    EXPECT_EQ(*end, kLoseScene);
 
     InterruptEndsItWithZero();
 }
