@@ -37,13 +37,6 @@ namespace {
 
 using namespace programdriver;
 
-// Whether a lost level fails the run: not under the sanitizers (see Won).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLossFails = false;
-#else
-constexpr bool kLossFails = true;
-#endif
-
 // Where a lost level goes.
 constexpr const char* kLoseScene = "Resources\\Scenes\\GameLose.scene";
 
@@ -415,6 +408,12 @@ protected:
         sight.allies = Living(
             Blobs(frame, [](const Rgb& c) { return c[2] >= 170 && c[0] < 100 && c[1] >= 70 && c[1] < 170; }, 2),
             panels);
+        // The allies' health, for the heals of the level played out after
+        // the pages; where they stand stays as their clothes show it.
+        const auto healthPanels = AllPanels(frame);
+        for (Blob& ally : sight.allies)
+            if (const Panel* panel = PanelOf(ally, healthPanels, true))
+                ally.health = panel->health;
         return sight;
     }
 
@@ -646,16 +645,17 @@ protected:
     // its script asks: the right click and the hover on the fire ball, the
     // fire ball on the enemy, the heal on the warrior, a wall in the enemies'
     // way, flame ground under an enemy away from the player's units, the
-    // snipe; then the level with the full hand. True once GameWin.scene is up.
-    bool PlayTutorial(const std::string& stage)
+    // snipe; then the level with the full hand. The scene it gave way to.
+    std::optional<std::string> PlayTutorial(const std::string& stage)
     {
         constexpr const char* scene = "Tutorial2.scene";
+        tutorialPages = 0;
         if (!DismissTitle(stage + "_title", scene))
-            return false;
+            return std::nullopt;
         // The fire ball is dealt, the first page follows and the second
         // comes with its going: it asks for a right click on the card.
         if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 30s))
-            return false;
+            return std::nullopt;
         // The card pulses under a hint picture: where it is made out, else its slot.
         const auto fireBall = [&] { return LoneCard(display->Grab(), "Fire Ball").value_or(Screen(LoneSlot())); };
         const auto [cardX, cardY] = fireBall();
@@ -672,7 +672,7 @@ protected:
                 WaitFor(1500ms, infoBox);
                 return infoBox();
             }))
-            return false;
+            return std::nullopt;
         KeepFrame(stage + "_information_box", display->Grab());
         // Any left press closes it, and the third page asks for a hover.
         const auto [closeX, closeY] = Screen({0.0f, 450.0f});
@@ -683,9 +683,9 @@ protected:
                 WaitFor(1s, [&] { return !infoBox(); });
                 return false;
             }))
-            return false;
+            return std::nullopt;
         if (!NextPage(stage + "_T3", 30s))
-            return false;
+            return std::nullopt;
         // The pointer rests on the card until its tool tip shows: the fourth
         // page. The card is looked for again while no page comes.
         if (!Reach(stage + "_hover", 60s, [&] {
@@ -694,20 +694,20 @@ protected:
                 WaitFor(4s, [&] { return PageShown(display->Grab()); });
                 return PageShown(display->Grab());
             }))
-            return false;
+            return std::nullopt;
         if (!NextPage(stage + "_T4", 30s))
-            return false;
+            return std::nullopt;
         // The energy fills until it pays for the fire ball: the fifth page.
         if (!NextPage(stage + "_T5", 60s))
-            return false;
+            return std::nullopt;
         // The fire ball onto the enemy; the sixth page once it has flown.
         const auto atEnemy = [&](const Sight& sight, int attempt) { return AtEnemy(sight, attempt); };
         if (!PlayForPage(stage + "_fire_ball", "Fire Ball", atEnemy, 60s))
-            return false;
+            return std::nullopt;
         // The board runs until the warrior has felled the enemy: the seventh
         // page, whose going deals the heal.
         if (!NextPage(stage + "_T6", 30s) || !NextPage(stage + "_T7", 120s))
-            return false;
+            return std::nullopt;
         const Point warriorAt{-320.0f, 130.0f};
         if (!PlayForPage(stage + "_heal", "Heal",
                          [&](const Sight& sight, int) -> std::optional<std::pair<int, int>> {
@@ -722,28 +722,28 @@ protected:
                              return AtUnit(*warrior, sight.enemies);
                          },
                          60s))
-            return false;
+            return std::nullopt;
         // The eighth page wakes the ranger; the ninth follows, and the tenth
         // with its going, which deals the wall.
         if (!NextPage(stage + "_T8", 30s) || !NextPage(stage + "_T9", 60s) || !NextPage(stage + "_T10", 30s))
-            return false;
+            return std::nullopt;
         // A wall in the enemies' way, then flame ground where they stand.
         if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
                          [&](const Sight& sight, int attempt) { return WallAim(sight, attempt); }, 90s))
-            return false;
+            return std::nullopt;
         if (!NextPage(stage + "_T11", 30s))
-            return false;
+            return std::nullopt;
         if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
                          [&](const Sight& sight, int attempt) { return FlameAim(sight, attempt); }, 90s))
-            return false;
+            return std::nullopt;
         // The snipe onto the enemy nearest the player's units.
         if (!NextPage(stage + "_T12", 30s))
-            return false;
+            return std::nullopt;
         if (!PlayForPage(stage + "_snipe", "Snipe", atEnemy, 90s))
-            return false;
+            return std::nullopt;
         // The last page deals the full hand; the level is played out with it.
         if (!NextPage(stage + "_T13", 30s))
-            return false;
+            return std::nullopt;
         // The hand is dealt afresh: looked at once the cards have glided in.
         WaitFor(10s, [&] { return Hand(display->Grab()).size() == 5; });
         int plays = 0;
@@ -769,12 +769,8 @@ protected:
         });
         std::cout << stage << ": " << plays << " cards played after the pages" << std::endl;
         if (!ended)
-            return false;
-        if (!Won(stage + "_won", "the tutorial", program->CurrentScene(), "Resources\\Scenes\\GameWin.scene"))
-            return !HasFailure();
-        if (tutorialPages < 13)
-            Unfinished("the tutorial was won with " + std::to_string(tutorialPages) + " of its 13 pages seen");
-        return true;
+            return std::nullopt;
+        return program->CurrentScene();
     }
 
     // Something the run could not finish, said in its output and the test's
@@ -785,19 +781,12 @@ protected:
         RecordProperty("unfinished", what);
     }
 
-    // Whether a played level ended in its win. Anything else fails the stage,
-    // except a loss under the sanitizers: they slow the program several times
-    // over and put the player's timing out, so there a loss is reported and the
-    // run goes on the way a player who lost would, through the rest of the game.
+    // Whether a played level ended in its win; anything else fails the stage.
     bool Won(const std::string& stage, const std::string& level, const std::string& end, const std::string& win)
     {
         if (end == win)
             return true;
-        const bool lost = end == kLoseScene;
-        if (lost && !kLossFails)
-            Unfinished(level + " was lost");
-        else
-            Failed(stage, level + (lost ? " was lost" : " gave way to " + end));
+        Failed(stage, level + (end == kLoseScene ? " was lost" : " gave way to " + end));
         return false;
     }
 
@@ -1108,6 +1097,20 @@ protected:
         return living;
     }
 
+    // The panel of its side (or of an empty bar) nearest a unit's clothes,
+    // if one stands where the unit's would.
+    static const Panel* PanelOf(const Blob& blob, const std::vector<Panel>& panels, bool allies)
+    {
+        const Panel* nearest = nullptr;
+        for (const Panel& panel : panels)
+            if ((panel.ally == allies || panel.eitherSide) && std::abs(panel.left - blob.x) <= 70 &&
+                panel.top <= blob.y + 40 && panel.top >= blob.y - 170 &&
+                (!nearest || std::hypot(panel.left - blob.x, panel.top - blob.y) <
+                                 std::hypot(nearest->left - blob.x, nearest->top - blob.y)))
+                nearest = &panel;
+        return nearest;
+    }
+
     // Blobs with a health panel beside them. One that a panel of its side is
     // read for is placed by the panel, which stands still on the unit, and
     // has the health it shows; blobs of one unit are one.
@@ -1119,15 +1122,7 @@ protected:
             for (const auto& edge : edges)
                 if (std::abs(edge[0] - blob.x) <= 70 && edge[2] >= blob.y - 120 && edge[1] <= blob.y + 40) {
                     Blob unit = blob;
-                    const Panel* nearest = nullptr;
-                    for (const Panel& panel : panels)
-                        if ((panel.ally == allies || panel.eitherSide) && std::abs(panel.left - blob.x) <= 70 &&
-                            panel.top <= blob.y + 40 &&
-                            panel.top >= blob.y - 170 &&
-                            (!nearest || std::hypot(panel.left - blob.x, panel.top - blob.y) <
-                                             std::hypot(nearest->left - blob.x, nearest->top - blob.y)))
-                            nearest = &panel;
-                    if (nearest) {
+                    if (const Panel* nearest = PanelOf(blob, panels, allies)) {
                         unit.health = nearest->health;
                         std::tie(unit.x, unit.y) = UnitOf(*nearest, allies);
                     }
@@ -1208,9 +1203,9 @@ protected:
 
     // Opens every chapter with the keypad cheat, pressed again until the
     // overworld shows Level1's node open: a slow step can miss a press.
-    bool OpenChapters(const std::string& stage, const char* node = "Level1")
+    bool OpenChapters(const std::string& stage)
     {
-        const Point at = NodePoint(node);
+        const Point at = NodePoint("Level1");
         const Rgb open = PictureCentre(OverworldSystem::kNodeTexture);
         return Reach(stage, 60s, [&] {
             if (program->Shows(at, open, 24))
@@ -1589,18 +1584,19 @@ protected:
         return program->CurrentScene();
     }
 
-    // Enters a level from the overworld and plays it with cards. Like a player
-    // who lost, the run goes back and plays a lost level again, up to
-    // kAttempts times in all, each loss said in the output. The scene the last
-    // attempt gave way to.
+    // Enters a level from the overworld and plays it (`play` is given the
+    // stage's name). Like a player who lost, the run goes back and plays a
+    // lost level again, up to kAttempts times in all, each loss said in the
+    // output. The scene the last attempt gave way to.
     static constexpr int kAttempts = 3;
-    std::optional<std::string> PlayToWin(const std::string& stage, const char* node, const std::string& scene)
+    std::optional<std::string> PlayToWin(const std::string& stage, const char* node, const std::string& scene,
+                                         const std::function<std::optional<std::string>(const std::string&)>& play)
     {
         for (int attempt = 1;; ++attempt) {
             const std::string name = attempt == 1 ? stage : stage + "_attempt" + std::to_string(attempt);
             if (!EnterNode(name, node, scene))
                 return std::nullopt;
-            const auto end = PlayLevel(name + "_play", scene, true, 900s);
+            const auto end = play(name);
             if (!end || *end != kLoseScene || attempt == kAttempts)
                 return end;
             std::cout << "LOST: " << node << " in attempt " << attempt << " of " << kAttempts << ", played again"
@@ -1608,6 +1604,24 @@ protected:
             if (!Back(name + "_lost", "GameLose.scene") || !Overworld("overworld_after_" + name + "_lost"))
                 return std::nullopt;
         }
+    }
+
+    std::optional<std::string> PlayToWin(const std::string& stage, const char* node, const std::string& scene)
+    {
+        return PlayToWin(stage, node, scene,
+                         [&](const std::string& name) { return PlayLevel(name + "_play", scene, true, 900s); });
+    }
+
+    // The tutorial played to its win, which opens Level1.
+    bool TutorialWon(const std::string& stage)
+    {
+        const auto end =
+            PlayToWin(stage, "Tutorial", "Tutorial2.scene", [&](const std::string& name) { return PlayTutorial(name); });
+        if (!end || !Won(stage + "_won", "the tutorial", *end, "Resources\\Scenes\\GameWin.scene"))
+            return false;
+        if (tutorialPages < 13)
+            Unfinished("the tutorial was won with " + std::to_string(tutorialPages) + " of its 13 pages seen");
+        return true;
     }
 
     Clock::time_point lastEnemySeen = Clock::now();
@@ -1633,45 +1647,37 @@ TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
     ASSERT_TRUE(MainMenu("tutorial_main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("tutorial_overworld"));
-    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
-    ASSERT_TRUE(PlayTutorial("tutorial"));
-    ASSERT_TRUE(Back("tutorial_result", program->InScene("GameWin.scene") ? "GameWin.scene" : "GameLose.scene"));
+    ASSERT_TRUE(TutorialWon("tutorial"));
+    ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
     ASSERT_TRUE(Overworld("overworld_after_tutorial"));
 
     InterruptEndsItWithZero();
 }
 
 // The whole game as a new player meets it: the tutorial played page by page
-// (its win opens Level1), then Level1 and Level2, each played with cards and
-// won (a lost level is played again, up to three times in all; the third loss
-// fails its stage). Then back to the main menu and out.
+// (its win opens Level1), then Level1 and Level2 played with cards, each to
+// its win (a lost one is played again, up to three times in all; the third
+// loss fails its stage). Then back to the main menu and out.
 TEST_F(WholeGame, FromTheMainMenuThroughTheTutorialAndEveryLevelToTheCreditsAndOut)
 {
     ASSERT_TRUE(MainMenu("main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("overworld"));
-    ASSERT_TRUE(EnterNode("tutorial", "Tutorial", "Tutorial2.scene"));
-    ASSERT_TRUE(PlayTutorial("tutorial"));
-    // A level lost under the sanitizers: back from its result, and the next
-    // chapter opened with the keypad cheat.
-    const auto after = [&](const std::string& stage, bool won, const std::string& win, const char* next) {
-        if (!Back(stage + "_result", won ? win : "GameLose.scene") || !Overworld("overworld_after_" + stage))
-            return false;
-        return won || next == nullptr || OpenChapters("chapters_after_" + stage, next);
-    };
-    ASSERT_TRUE(after("tutorial", program->InScene("GameWin.scene"), "GameWin.scene", "Level1"));
+    ASSERT_TRUE(TutorialWon("tutorial"));
+    ASSERT_TRUE(Back("tutorial_result", "GameWin.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_tutorial"));
 
     const auto level1End = PlayToWin("level1", "Level1", "Level1.scene");
     ASSERT_TRUE(level1End);
-    const bool level1Won = Won("level1_play", "Level1", *level1End, "Resources\\Scenes\\GameWin.scene");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(after("level1", level1Won, "GameWin.scene", "Level2"));
+    ASSERT_TRUE(Won("level1_play", "Level1", *level1End, "Resources\\Scenes\\GameWin.scene"));
+    ASSERT_TRUE(Back("level1_result", "GameWin.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_level1"));
 
     const auto level2End = PlayToWin("level2", "Level2", "Level2.scene");
     ASSERT_TRUE(level2End);
-    const bool level2Won = Won("level2_play", "Level2", *level2End, "Resources\\Scenes\\GameWinCredit.scene");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(after("level2", level2Won, "GameWinCredit.scene", nullptr));
+    ASSERT_TRUE(Won("level2_play", "Level2", *level2End, "Resources\\Scenes\\GameWinCredit.scene"));
+    ASSERT_TRUE(Back("level2_result", "GameWinCredit.scene"));
+    ASSERT_TRUE(Overworld("overworld_after_level2"));
 
     const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
     ASSERT_TRUE(Reach("overworld_menu_button", 60s, [&] { return program->Shows(kOverworldMenu, menuButton, 24); }));
