@@ -10,7 +10,8 @@ PACKAGES=(
     libimgui-dev libstb-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool
+    xvfb xauth xdotool xfonts-base
+    ninja-build ccache
     fonts-dejavu-core fonts-liberation2
 )
 
