@@ -4,11 +4,35 @@
 #   build-asan/   the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-fuzz/   the libFuzzer targets (clang), replaying their seed corpora
 # Drawing tests need a display: the suites run inside one Xvfb server with a
-# 24-bit screen, and sound goes to SDL's dummy driver.
+# 24-bit screen, and sound goes to SDL's dummy driver. Each phase's wall time is
+# printed as it ends and again, all together, at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+phases=()
+phase_start=$SECONDS
+phase_name=""
+begin() {
+    phase_name=$1
+    phase_start=$SECONDS
+    echo "== $phase_name"
+}
+finish() {
+    local took=$((SECONDS - phase_start))
+    phases+=("$(printf '%6d s  %s' "$took" "$phase_name")")
+    echo "-- $phase_name: ${took} s"
+}
+summary() {
+    echo "== time of each phase"
+    printf '%s\n' "${phases[@]}"
+    printf '%6d s  all\n' "$SECONDS"
+}
+trap 'summary' EXIT
+
+begin "install"
 bash scripts/install-deps.sh
+finish
 
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
@@ -21,17 +45,25 @@ run_suites() {
         ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-echo "== normal build"
+begin "normal build"
 bash scripts/build.sh build -DTESSARIL_WERROR=ON
+finish
+begin "normal suites"
 run_suites build
+finish
 
-echo "== sanitizer build"
+begin "sanitizer build"
 bash scripts/build.sh build-asan -DTESSARIL_SANITIZE=ON -DTESSARIL_BENCH=OFF
+finish
+begin "sanitizer suites"
 run_suites build-asan
+finish
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
-    echo "== fuzz targets"
+    begin "fuzz build"
     CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTESSARIL_FUZZ=ON
+    finish
+    begin "fuzz replays"
     for target in fuzz/*.cpp; do
         name=$(basename "$target" .cpp)
         corpus=fuzz/corpus/$name
@@ -39,5 +71,6 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
         echo "-- replaying $corpus"
         "build-fuzz/bin/fuzz_$name" -runs=0 "$corpus"
     done
+    finish
 fi
 echo "== all tests passed"
