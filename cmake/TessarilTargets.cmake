@@ -17,6 +17,14 @@ elseif(TESSARIL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# LLVM's linker, when installed, links the programs (each holds every layer as a
+# whole archive) in about a third of the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TESSARIL_HAVE_LLD)
+if(TESSARIL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # A static library made of every .cpp under the given source folders.
 # Layers link whole archives into programs (tessaril_link_layers), so that
 # static registrations in a translation unit nobody references still run.

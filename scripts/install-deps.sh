@@ -9,7 +9,7 @@ PACKAGES=(
     libfreetype-dev libglm-dev rapidjson-dev
     libimgui-dev libstb-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     xvfb xauth xdotool xfonts-base
     ninja-build ccache
     fonts-dejavu-core fonts-liberation2
