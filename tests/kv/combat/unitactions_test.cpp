@@ -14,6 +14,7 @@
 #include "kv/combat/ShootProjectile.h"
 #include "kv/combat/ShootSpear.h"
 #include "kv/board/CreateTerrain.h"
+#include "kv/board/EffectsFollowEvent.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/ComponentType.h"
@@ -564,6 +565,119 @@ TEST(BossBattleStart, LoopsUntilReleasedThenIdles) {
     EXPECT_EQ(f.lists[0].Actions, IdlePreset().Actions);
     EXPECT_TRUE(f.sprites[0].playing);
     EXPECT_STREQ(f.sprites[0].currentClip, "IDLE UP");
+}
+
+} // namespace
+
+namespace {
+
+struct EffectProbe {
+    std::vector<EVENT::EffectsFollowEvent> effects;
+    void OnEffect(EVENT::EffectsFollowEvent* e) { effects.push_back(*e); }
+};
+
+// The Death of every class, side and facing: the effect that follows the
+// corpse (offset, variant, scale), the sound, the length, the last frame and
+// the flags left at the end. The unit's grid YOffset is 30 throughout.
+TEST(Death, EachClassSideAndFacingGetsItsEffectSoundLengthAndLastFrame) {
+    using Callback = Field::Callback;
+    struct Callbacks {
+        Callback start, update, end;
+    };
+    const std::map<ClassType, Callbacks> callbacks = {
+        {ClassType::Warrior, {WarriorDeathStart, WarriorDeathUpdate, WarriorDeathEnd}},
+        {ClassType::CrossbowMan, {CrossbowManDeathStart, CrossbowManDeathUpdate, CrossbowManDeathEnd}},
+        {ClassType::Healer, {HealerDeathStart, HealerDeathUpdate, HealerDeathEnd}},
+        {ClassType::Cavalry, {CavalryDeathStart, CavalryDeathUpdate, CavalryDeathEnd}},
+        {ClassType::Impaler, {BossDeathStart, BossDeathUpdate, BossDeathEnd}},
+    };
+    constexpr auto R = ToByte(Direction::Right), L = ToByte(Direction::Left), U = ToByte(Direction::Up),
+                   D = ToByte(Direction::Down);
+    struct Row {
+        ClassType type;
+        std::uint8_t side, facing;
+        float ox, oy;
+        std::uint8_t variant;
+        float scale, length;
+        std::uint32_t lastFrame;
+        const char* sound;
+    } rows[] = {
+        // The enemy warrior and crossbow man stand 20 above their feet.
+        {ClassType::Warrior, 1, R, -40, -10, 3, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 1, L, 40, -10, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 1, U, 40, -10, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::CrossbowMan, 1, R, -40, -10, 3, 200, 1.5f, 14, "MaleDeath-converted"},
+        // The player's: left is (40, -YOffset) with 2, every other facing
+        // (-40, -YOffset) with the facing as the variant.
+        {ClassType::Warrior, 0, L, 40, -30, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 0, R, -40, -30, 3, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 0, U, -40, -30, 0, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::CrossbowMan, 0, D, -40, -30, 1, 200, 1.5f, 14, "MaleDeath-converted"},
+        {ClassType::Healer, 1, R, -40, -10, 3, 200, 4.0f, 37, "MaleDeath-converted"},
+        {ClassType::Healer, 0, L, 40, -10, 2, 200, 4.0f, 37, "MaleDeath-converted"},
+        {ClassType::Cavalry, 1, R, -40, -30, 3, 220, 1.5f, 25, "CalvalryDeath"},
+        {ClassType::Cavalry, 0, U, 40, -30, 2, 220, 1.5f, 25, "CalvalryDeath"},
+        {ClassType::Impaler, 1, R, -40, -10, 3, 200, 1.5f, 25, "DraskDead"},
+        {ClassType::Impaler, 1, L, 40, -10, 2, 200, 1.5f, 25, "DraskDead"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(ClassTypeNames[ToByte(row.type)]) + " side " + std::to_string(row.side) +
+                     " facing " + std::to_string(row.facing));
+        Field f({{row.side, 2, 1}});
+        EffectProbe effects;
+        f.events.Subscribe(&effects, &EffectProbe::OnEffect);
+        f.characters[0].ClassType = ToByte(row.type);
+        f.characters[0].Direction = row.facing;
+        f.grids[0].YOffset = 30.0f;
+        f.movements[0].Speed = 2.0f;
+        f.ais[0].Target = f.query.entities[0];
+        f.transforms[0].position = {250.0f, 150.0f, -0.5f};
+        const Callbacks& c = callbacks.at(row.type);
+
+        f.Run(c.start);
+        ASSERT_EQ(effects.effects.size(), 1u);
+        const EVENT::EffectsFollowEvent& e = effects.effects[0];
+        EXPECT_EQ(e.EffectID, 2);
+        EXPECT_EQ(e.Variant, row.variant);
+        EXPECT_EQ(e.Offset, (KMFLOAT3{row.ox, row.oy, -0.01f}));
+        EXPECT_EQ(e.Scale, (KMFLOAT3{row.scale, row.scale, 1.0f}));
+        EXPECT_EQ(e.Rotation, (KMFLOAT3{0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(e.Position, (KMFLOAT3{250.0f, 150.0f, -0.5f}));
+        EXPECT_FLOAT_EQ(e.LifeTime, 900.0f);
+        EXPECT_EQ(e.Target, f.query.entities[0]);
+        EXPECT_EQ(f.probe.sounds, std::vector<std::string>{row.sound});
+        const AIData& ai = f.ais[0];
+        EXPECT_TRUE(ai.IsActive && ai.IsInAction && ai.IsDead);
+        EXPECT_FALSE(ai.HasAttacked);
+        EXPECT_EQ(ai.CurrAction, ToByte(ActionType::Death));
+        EXPECT_FLOAT_EQ(ai.TotalTimer, 2.0f * row.length) << "Speed x k";
+        EXPECT_EQ(ai.Target, InvalidEntity);
+        EXPECT_TRUE(f.sprites[0].playing);
+        EXPECT_EQ(f.board.FindTile(2, 1)->FractionType, ToByte(FractionType::NoFraction)) << "the tile is freed";
+
+        // The corpse keeps its last frame once the strip is nearly through.
+        f.sprites[0].currentFrame = row.lastFrame - 2;
+        f.Run(c.update);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame - 2);
+        EXPECT_TRUE(f.sprites[0].playing);
+        f.sprites[0].currentFrame = row.lastFrame - 1;
+        f.Run(c.update);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame);
+        EXPECT_FALSE(f.sprites[0].playing);
+
+        f.sprites[0].currentFrame = 3;
+        f.sprites[0].playing = true;
+        f.Run(c.end);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame);
+        EXPECT_FALSE(f.sprites[0].playing);
+        EXPECT_TRUE(f.ais[0].IsDead);
+        EXPECT_FALSE(f.ais[0].IsActive || f.ais[0].IsInAction || f.ais[0].HasAttacked);
+        EXPECT_EQ(f.ais[0].PrevAction, ToByte(ActionType::Death));
+        EXPECT_EQ(f.ais[0].CurrAction, ToByte(ActionType::Invalid));
+        EXPECT_EQ(f.ais[0].TotalTimer, 0.0f);
+        EXPECT_EQ(f.ais[0].ElapsedTime, 0.0f);
+        EXPECT_EQ(f.ais[0].Target, InvalidEntity);
+    }
 }
 
 } // namespace
