@@ -681,3 +681,184 @@ TEST(Death, EachClassSideAndFacingGetsItsEffectSoundLengthAndLastFrame) {
 }
 
 } // namespace
+
+namespace {
+
+struct Shots {
+    std::vector<EVENT::ShootProjectile> seen;
+    void On(EVENT::ShootProjectile* e) { seen.push_back(*e); }
+};
+
+// Rally and Taunt: one clip for Speed seconds, then the basic warrior list.
+TEST(WarriorRallyAndTaunt, PlayTheirClipForSpeedSecondsThenPutTheBasicListBack) {
+    const struct Row {
+        const char* name;
+        Field::Callback start, end;
+        ActionList (*preset)();
+        std::uint8_t action;
+        const char* clip;
+    } rows[] = {
+        {"Rally", WarriorRallyStart, WarriorRallyEnd, RallyPreset, 10, "RALLY LEFT"},
+        {"Taunt", WarriorTauntStart, WarriorTauntEnd, TauntPreset, 11, "TAUNT LEFT"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Field f({{0, 2, 1}, {1, 3, 1}});
+        f.lists[0] = row.preset();
+        f.movements[0].Speed = 1.5f;
+        f.characters[0].Direction = ToByte(Direction::Left);
+        f.ais[0].Target = f.query.entities[1];
+        f.Run(row.start);
+        EXPECT_TRUE(f.ais[0].IsInAction);
+        EXPECT_EQ(f.ais[0].CurrAction, row.action);
+        EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 1.5f);
+        EXPECT_EQ(f.ais[0].Target, InvalidEntity);
+        EXPECT_STREQ(f.sprites[0].currentClip, row.clip);
+        EXPECT_EQ(f.lists[0].Actions, row.preset().Actions) << "the list waits for the end";
+        f.Run(row.end);
+        EXPECT_FALSE(f.ais[0].IsInAction);
+        EXPECT_EQ(f.ais[0].PrevAction, row.action);
+        EXPECT_EQ(f.ais[0].CurrAction, ToByte(ActionType::Invalid));
+        EXPECT_EQ(f.lists[0].Actions, EnemyWarriorPreset().Actions);
+        EXPECT_TRUE(f.probe.hits.empty());
+    }
+}
+
+// A marked enemy walled off: the Strike move stays in its action without a
+// step and puts nothing on cooldown, so it tries again.
+TEST(WarriorStrikeMove, WithoutAPathStaysInTheActionAndCoolsNothingDown) {
+    Field f({{0, 0, 1}, {1, 5, 1}});
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 0, 1, 1);
+    f.lists[0] = StrikePreset();
+    f.ais[0].SpecialTarget = f.query.entities[1];
+    f.Run(WarriorStrikeMoveStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].CurrAction, 13);
+    EXPECT_EQ(f.grids[0].XPos, 0);
+    EXPECT_EQ(f.grids[0].YPos, 1);
+    EXPECT_EQ(f.board.FindTile(0, 1)->FractionType, 0) << "its tile stays held";
+    EXPECT_TRUE(f.commands.Empty()) << "no slide";
+    for (const ActionListEntry& entry : f.lists[0].Actions)
+        EXPECT_FALSE(entry.delayed);
+    f.Run(WarriorStrikeMoveEnd);
+    EXPECT_EQ(f.ais[0].PrevAction, 13);
+    EXPECT_EQ(f.lists[0].Actions, StrikePreset().Actions);
+
+    // Once the wall is gone the next Strike move steps.
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 1, 1, 1);
+    f.Run(WarriorStrikeMoveStart);
+    EXPECT_EQ(f.grids[0].XPos, 1);
+}
+
+// The target's allies stand on both sides of it in its row: no firing tile,
+// the ranger walks to the free tile beside the target nearest to itself.
+TEST(CrossbowManMove, WithTheTargetsRowBlockedItWalksBesideTheTarget) {
+    Field f({{0, 0, 0}, {1, 3, 1}, {1, 2, 1}, {1, 4, 1}});
+    MakeRangers(f, 2);
+    f.stats[1].Weight = 1.0f; // the target, not the nearer ally
+    f.Run(CrossbowManMoveToTargetStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    // Toward (3, 0), below the target.
+    EXPECT_EQ(f.grids[0].XPos, 1);
+    EXPECT_EQ(f.grids[0].YPos, 0);
+    f.Run(CrossbowManMoveToTargetEnd);
+    f.Run(CrossbowManMoveToTargetStart);
+    f.Run(CrossbowManMoveToTargetEnd);
+    f.Run(CrossbowManMoveToTargetStart);
+    EXPECT_EQ(f.grids[0].XPos, 3);
+    EXPECT_EQ(f.grids[0].YPos, 0);
+}
+
+// The enemy ranger shoots from frame 25, its arrow 10 units to the side it faces.
+TEST(CrossbowManAttack, TheEnemysShotComesFromFrame25TenUnitsToItsFacingSide) {
+    for (const bool targetOnTheRight : {true, false}) {
+        SCOPED_TRACE(targetOnTheRight ? "facing right" : "facing left");
+        Field f({{1, 2, 1}, {0, targetOnTheRight ? 4 : 0, 1}});
+        MakeRangers(f, 3);
+        Shots shots;
+        f.events.Subscribe(&shots, &Shots::On);
+        f.Run(CrossbowManAttackStart);
+        EXPECT_EQ(f.characters[0].Direction, ToByte(targetOnTheRight ? Direction::Right : Direction::Left));
+        f.sprites[0].currentFrame = 24;
+        f.Run(CrossbowManAttackUpdate);
+        EXPECT_TRUE(shots.seen.empty());
+        f.sprites[0].currentFrame = 25;
+        f.Run(CrossbowManAttackUpdate);
+        f.Run(CrossbowManAttackUpdate);
+        ASSERT_EQ(shots.seen.size(), 1u);
+        const EVENT::ShootProjectile& shot = shots.seen[0];
+        EXPECT_FLOAT_EQ(shot.StartPosition.x, f.transforms[0].position.x + (targetOnTheRight ? 10.0f : -10.0f));
+        EXPECT_FLOAT_EQ(shot.StartPosition.y, f.transforms[0].position.y);
+        EXPECT_EQ(shot.TargetPosition, f.transforms[1].position);
+        EXPECT_EQ(shot.Kind, 1);
+        EXPECT_EQ(shot.Arc, 1);
+        EXPECT_FLOAT_EQ(shot.LifeTime, 5.0f);
+        EXPECT_EQ(shot.Damage, 5);
+    }
+}
+
+// A player's Snipe on its marked enemy: one arrow of triple attack from frame
+// 10, launched 100 units to the facing side and 30 lower, then the basic list
+// with its Attack on cooldown.
+TEST(CrossbowManSnipe, FiresOneTripleArrowAtTheMarkedEnemyAndCoolsTheAttackDown) {
+    Field f({{0, 1, 1}, {1, 4, 1}, {1, 3, 2}});
+    MakeRangers(f, 3);
+    Shots shots;
+    f.events.Subscribe(&shots, &Shots::On);
+    f.lists[0] = SnipePreset();
+    f.ais[0].SpecialTarget = f.query.entities[1]; // not the closest
+    f.Run(CrossbowManSnipeStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].CurrAction, 16);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[1]);
+    EXPECT_EQ(f.characters[0].Direction, ToByte(Direction::Right));
+    EXPECT_STREQ(f.sprites[0].currentClip, "SNIPE RIGHT");
+    EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 1.0f);
+    EXPECT_EQ(f.probe.sounds, std::vector<std::string>{"RangerSnipe"});
+    f.sprites[0].currentFrame = 9;
+    f.Run(CrossbowManSnipeUpdate);
+    EXPECT_TRUE(shots.seen.empty());
+    f.sprites[0].currentFrame = 10;
+    f.Run(CrossbowManSnipeUpdate);
+    f.Run(CrossbowManSnipeUpdate);
+    ASSERT_EQ(shots.seen.size(), 1u);
+    EXPECT_EQ(shots.seen[0].Damage, 22) << "30 x 30 / 40 truncated";
+    EXPECT_FLOAT_EQ(shots.seen[0].StartPosition.x, f.transforms[0].position.x + 100.0f);
+    EXPECT_FLOAT_EQ(shots.seen[0].StartPosition.y, f.transforms[0].position.y - 30.0f);
+    EXPECT_EQ(shots.seen[0].TargetPosition, f.transforms[1].position);
+    EXPECT_EQ(f.probe.sounds.size(), 1u) << "no sound at the shot";
+    f.Run(CrossbowManSnipeEnd);
+    EXPECT_EQ(f.ais[0].PrevAction, 16);
+    ActionList basic = EnemyCrossbowManPreset();
+    ASSERT_EQ(basic.Actions[0].action, 1);
+    EXPECT_EQ(f.lists[0].Actions[0].action, 1);
+    EXPECT_TRUE(f.lists[0].Actions[0].delayed);
+    EXPECT_FLOAT_EQ(f.lists[0].Actions[0].timer, 1.0f);
+    for (std::size_t i = 1; i < basic.Actions.size(); ++i)
+        EXPECT_EQ(f.lists[0].Actions[i], basic.Actions[i]) << "entry " << i;
+}
+
+// Without a player ranger the summon lines start from the first player unit.
+TEST(HealerSummon, WithoutAPlayerRangerTheFirstPlayerUnitAnchors) {
+    FixedSeedSource seeds(5);
+    ScopedSeedSource scope(seeds);
+    ReseedSummonRandom();
+    for (int i = 0; i < 40; ++i) {
+        Field f({{1, 5, 2}, {0, 1, 0}, {0, 4, 2}}); // two warriors: (1, 0) comes first
+        MakeHealer(f, 0);
+        Summons summons;
+        f.events.Subscribe(&summons, &Summons::On);
+        f.Run(HealerSummonStart);
+        f.sprites[0].currentFrame = 15;
+        f.Run(HealerSummonUpdate);
+        ASSERT_EQ(summons.seen.size(), 1u);
+        const EVENT::SummonEnemy& s = summons.seen[0];
+        EXPECT_TRUE((s.column == 1) != (s.row == 0)) << s.column << ", " << s.row << ": in a line from (1, 0)";
+        EXPECT_LE(std::abs(s.column - 1) + std::abs(s.row - 0), 3);
+        EXPECT_EQ(s.effectId, 13);
+    }
+}
+
+} // namespace
