@@ -577,6 +577,53 @@ TEST_F(LevelFlow, UnitPanelsFollowHealthAndGoWholeAtZero)
     EXPECT_EQ(hud->GetEntries().size(), 3u); // the entry stays
 }
 
+// The class icon of each panel: melee, ranged (the healer too, when it is no
+// boss), cavalry, and no picture for a boss class without its tag.
+TEST_F(LevelFlow, EachUnitPanelShowsTheIconOfItsClass)
+{
+    Enter(kLevel1);
+    Run(1);
+    const std::string hudFolder = "Resources\\Textures\\HUD\\";
+    const struct Row {
+        const char* name;
+        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
+        std::string icon;
+    } rows[] = {
+        {"warrior", &SpawnerSystem::SpawnWarrior, hudFolder + "Melee.dds"},
+        {"healer", &SpawnerSystem::SpawnHealer, hudFolder + "Ranged.dds"},
+        {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, hudFolder + "Ranged.dds"},
+        {"cavalry", &SpawnerSystem::SpawnCavalry, hudFolder + "Cavalry.dds"},
+        {"boss class", &SpawnerSystem::SpawnBoss, ""},
+    };
+    std::vector<Entity> units;
+    std::int32_t column = 18;
+    for (const Row& row : rows) {
+        const Entity unit = (spawners->*row.spawn)(0.0f, 0.0f, column++, 1);
+        if (entities->HasComponent<BossTag>(unit))
+            entities->RemoveComponent<BossTag>(unit);
+        units.push_back(unit);
+    }
+    Run(1);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto entry = std::find_if(hud->GetEntries().begin(), hud->GetEntries().end(),
+                                        [&](const HudEntry& e) { return e.unit == units[i]; });
+        ASSERT_NE(entry, hud->GetEntries().end()) << rows[i].name;
+        EXPECT_EQ(entities->GetComponent<Renderer>(entry->classIcon).GetTexture(), rows[i].icon) << rows[i].name;
+        EXPECT_EQ(entities->GetComponent<Transform>(entry->classIcon).position, (KMFLOAT3{1.0f, -26.5f, 0.01f}))
+            << rows[i].name;
+    }
+    // The player's own units carry theirs too.
+    for (const HudEntry& entry : hud->GetEntries()) {
+        const CharacterData character = entities->GetComponent<CharacterData>(entry.unit);
+        if (character.FractionType != kPlayer)
+            continue;
+        const char* icons[] = {"Melee.dds", "Ranged.dds", "Ranged.dds", "Cavalry.dds"};
+        ASSERT_LT(character.ClassType, 4);
+        EXPECT_EQ(entities->GetComponent<Renderer>(entry.classIcon).GetTexture(),
+                  hudFolder + icons[character.ClassType]);
+    }
+}
+
 TEST_F(LevelFlow, BossesGetNoUnitPanelButTheBossBarFollowsTheirHealth)
 {
     Enter(kLevel1);
