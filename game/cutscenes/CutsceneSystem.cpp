@@ -63,8 +63,8 @@ void CutsceneSystem::StepWaitTime(CutsceneSystem& runner, float dt, CutsceneCont
 
 void CutsceneSystem::StepWaitKillCount(CutsceneSystem& runner, float, CutsceneContext&, CutsceneStep& step)
 {
-    // A negative count is met at once, as an unsigned comparison would not.
-    if (step.killCount <= 0 || runner.kills.size() >= static_cast<std::size_t>(step.killCount)) {
+    // Compared as unsigned: a count of 0 is met at once, a negative one never.
+    if (runner.kills.size() >= static_cast<std::size_t>(step.killCount)) {
         step.triggered = true;
         runner.kills.clear();
     }

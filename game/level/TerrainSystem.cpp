@@ -2,6 +2,7 @@
 
 #include "kv/board/AIData.h"
 #include "kv/board/BoardGraph.h"
+#include "kv/board/BoardNode.h"
 #include "kv/board/BoardSystem.h"
 #include "kv/board/CharacterData.h"
 #include "kv/board/GridData.h"
@@ -66,7 +67,23 @@ void TerrainSystem::OnUpdate()
             entityManager->RemoveEntity(terrain[i]);
             if (boardSystem != nullptr) {
                 BoardGraph& board = boardSystem->GetBoard();
-                board.SetTerrain(x, y, ToByte(TerrainType::Empty), 1, 1);
+                // Terrain raised over other terrain (flames on a standing
+                // wall) leaves the tile to the terrain that outlives it; a
+                // wall among them keeps the tile blocked.
+                const TerrainData* holder = nullptr;
+                for (std::size_t j = 0; j < terrain.size(); ++j) {
+                    if (j == i || terrainTiles[j].XPos != x || terrainTiles[j].YPos != y ||
+                        ages[j].ElapsedTime + dt >= ages[j].LifeTime)
+                        continue;
+                    if (holder == nullptr || terrainData[j].TerrainType == ToByte(TerrainType::TempUnpassable))
+                        holder = &terrainData[j];
+                }
+                if (holder != nullptr) {
+                    const BoardNode* node = board.FindTile(x, y);
+                    board.SetTerrain(x, y, holder->TerrainType, node != nullptr ? node->GridWeight : 1, 1);
+                } else {
+                    board.SetTerrain(x, y, ToByte(TerrainType::Empty), 1, 1);
+                }
                 // Burning ground covers units: a living unit on the tile
                 // still holds it.
                 for (std::size_t u = 0; u < units.size(); ++u) {

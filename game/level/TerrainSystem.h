@@ -2,7 +2,7 @@
 // it in ticks of 1 point every 0.125 s of game time (Damaging hurts enemies,
 // Damaging Allies player units), every terrain tile turns opaque at 0.4 s,
 // fades out over its last half second and at the end of its life is removed,
-// its tile turned back into empty ground.
+// its tile turned back into empty ground unless other terrain still holds it.
 #pragma once
 
 #include "kv/ecs/ComponentSystem.h"

@@ -1,6 +1,7 @@
 #include "game/menus/OptionMenuSystem.h"
 
 #include "game/events/ChangeScene.h"
+#include "game/menus/VolumeStep.h"
 #include "game/menus/WindowScreenMode.h"
 
 #include "kv/audio/AudioSystem.h"
@@ -23,7 +24,6 @@ using namespace KV::COMPONENT;
 
 namespace {
 
-constexpr float kStep = 0.1f;
 const KMFLOAT4 kLabelColour{255.0f, 255.0f, 255.0f, 255.0f};
 
 } // namespace
@@ -72,13 +72,11 @@ void OptionMenuSystem::StepVolume(Group group, bool up)
     const bool sfx = group == Group::SFX;
     float v = sfx ? audio->GetSFXVolume() : audio->GetSongVolume();
     std::cout << (sfx ? "SFX Volume " : "Song Volume ") << v << std::endl;
-    if (up)
-        v = v < 1.0f ? v + kStep : (sfx ? v : 1.0f);
+    if (sfx)
+        v = up ? VolumeStep::SFXUp(v) : VolumeStep::SFXDown(v);
     else
-        v = v > 0.0f ? v - kStep : (sfx ? v : 0.0f);
-    // The float steps overshoot by a hair at either end; the label shows the
-    // truncated sum, the mixer never gets more than full or less than silent.
-    const float mixed = std::clamp(v, 0.0f, 1.0f);
+        v = up ? VolumeStep::SongUp(v) : VolumeStep::SongDown(v);
+    const float mixed = VolumeStep::ToMixer(v);
     if (sfx) {
         audio->SetSFXVolume(mixed);
         audio->PlaySFX(previewSounds[static_cast<std::size_t>(KV::Rand() % 5)]);

@@ -3,6 +3,7 @@
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionConfirmation.h"
 #include "game/menus/PausePageLayout.h"
+#include "game/menus/VolumeStep.h"
 
 #include "kv/audio/AudioSystem.h"
 #include "kv/ecs/EntityManager.h"
@@ -56,22 +57,22 @@ float PauseOptionSystem::LabelOffset(int number)
 
 float PauseOptionSystem::SFXUp(float v)
 {
-    return v < 1.0f ? v + 0.1f : v;
+    return VolumeStep::SFXUp(v);
 }
 
 float PauseOptionSystem::SFXDown(float v)
 {
-    return v > 0.0f ? v - 0.1f : v;
+    return VolumeStep::SFXDown(v);
 }
 
 float PauseOptionSystem::SongUp(float v)
 {
-    return v < 1.0f ? v + 0.1f : 1.0f;
+    return VolumeStep::SongUp(v);
 }
 
 float PauseOptionSystem::SongDown(float v)
 {
-    return v > 0.0f ? v - 0.1f : 0.0f;
+    return VolumeStep::SongDown(v);
 }
 
 void PauseOptionSystem::OnCreate(std::uint32_t /*capacity*/)
@@ -175,13 +176,13 @@ void PauseOptionSystem::OnButtonClick(KV::EVENT::OnButtonClickEvent* event)
             v = SongUp(v);
         if (sfxStep)
         {
-            audio->SetSFXVolume(v);
+            audio->SetSFXVolume(VolumeStep::ToMixer(v));
             audio->PlaySFX(previewSounds[static_cast<std::size_t>(std::rand() % 5)]);
             UpdateLabel(sfxLabel, v, cx);
         }
         else
         {
-            audio->SetSongVolume(v);
+            audio->SetSongVolume(VolumeStep::ToMixer(v));
             UpdateLabel(songLabel, v, cx);
         }
     }

@@ -39,8 +39,7 @@ public:
     static int VolumeNumber(float volume);
     // The label's x offset from the camera: two digits stand further left.
     static float LabelOffset(int number);
-    // One press of a stepper, from volume v. The sound-effect steps leave a
-    // volume at or past a bound as it is; the music steps set it to the bound.
+    // One press of a stepper, from volume v (the rule of VolumeStep.h).
     static float SFXUp(float v);
     static float SFXDown(float v);
     static float SongUp(float v);

@@ -136,7 +136,8 @@ void BoardGraph::RefreshClearance() {
             const std::int32_t side =
                 1 + std::min({at(column + 1, row), at(column, row - 1), at(column + 1, row - 1)});
             squares[index] = side;
-            node.Clearance = static_cast<std::uint8_t>(side);
+            // Stored in a byte: a square of 255 or more counts as 255.
+            node.Clearance = static_cast<std::uint8_t>(std::min(side, 255));
         }
     }
 }

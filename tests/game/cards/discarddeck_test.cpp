@@ -7,6 +7,9 @@
 #include "game/cards/DiscardDeckPileSystem.h"
 
 #include "kv/text/Font.h"
+#include "kv/transform/LocalToWorld.h"
+#include "kv/transform/Transform.h"
+#include "kv/transform/WorldTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,37 @@ TEST_F(DiscardDeckCounters, CountersFollowThePilesAndGrowLeftPerDigit)
     EXPECT_FLOAT_EQ(X(played), 4.0f);
     EXPECT_EQ(Text(deck), "12");
     EXPECT_FLOAT_EQ(X(deck), -35.0f);
+}
+
+// The four counter entities also carry a world transform and a local-to-world
+// matrix, so the transform system places them under their parents: the
+// pictures stand where the camera puts them.
+TEST_F(DiscardDeckCounters, TheCounterEntitiesAreComposedUnderTheirParents)
+{
+    Transform moved = entities->GetComponent<Transform>(camera);
+    moved.position.x += 250.0f;
+    moved.position.y -= 40.0f;
+    entities->SetComponent(camera, moved);
+    EnterLevel();
+    Step(3);
+    ASSERT_TRUE(counters->IsBuilt());
+    for (const Entity e : {counters->GetDiscardPicture(), counters->GetPlayedText(), counters->GetDeckPicture(),
+                           counters->GetDeckText()}) {
+        EXPECT_TRUE(entities->HasComponent<WorldTransform>(e));
+        EXPECT_TRUE(entities->HasComponent<LocalToWorld>(e));
+    }
+    for (const Entity picture : {counters->GetDiscardPicture(), counters->GetDeckPicture()}) {
+        const KMFLOAT3 local = entities->GetComponent<Transform>(picture).position;
+        const KMFLOAT3 world = entities->GetComponent<WorldTransform>(picture).position;
+        EXPECT_NEAR(world.x, moved.position.x + local.x, 1e-3f);
+        EXPECT_NEAR(world.y, moved.position.y + local.y, 1e-3f);
+    }
+    // The texts follow their pictures.
+    const KMFLOAT3 text = entities->GetComponent<WorldTransform>(counters->GetPlayedText()).position;
+    const KMFLOAT3 picture = entities->GetComponent<WorldTransform>(counters->GetDiscardPicture()).position;
+    EXPECT_NE(text.x, 0.0f);
+    EXPECT_NE(text.x, 4.0f) << "placed under the picture, not at its own local position";
+    EXPECT_GT(text.y, picture.y);
 }
 
 TEST_F(DiscardDeckCounters, ASceneChangeForgetsTheCountersAndTheNextLevelBuildsNewOnes)

@@ -169,6 +169,48 @@ TEST_F(ToolTips, TheToolTipShowsAfterSixtyOneRestingUpdatesBesideThePointerAndHi
     EXPECT_EQ(exits.seen.size(), order.size());
 }
 
+// A card made in the update that walks it has no composed placement yet: it is
+// not under the pointer, wherever the pointer stands (its zero placement would
+// put it under a pointer at the origin).
+TEST_F(ToolTips, ACardNotYetComposedIsNotUnderThePointer)
+{
+    EnterLevel();
+    auto& hovered = Listen<Hovered>();
+    auto& sounds = Listen<Sound>();
+    PointAt(0.0f, 0.0f, cameraX, cameraY);
+    const Entity card = MakeCard(CardKind::FIRE_BALL, 600.0f, 0.0f);
+    // As the scene events make a hand: no placement composed yet.
+    entities->SetComponent(card, WorldTransform());
+    Step();
+    EXPECT_FALSE(entities->HasComponent<OnCardEnter>(card));
+    EXPECT_FALSE(entities->HasComponent<OnCardHover>(card));
+    EXPECT_NE(tips->GetHoveredCard(), card);
+    EXPECT_TRUE(hovered.seen.empty());
+    EXPECT_TRUE(sounds.seen.empty());
+    // Composed, it is found where it stands.
+    Point(card);
+    Step(2);
+    EXPECT_EQ(tips->GetHoveredCard(), card);
+}
+
+// The card database registers the card label after the tool tips built their
+// queries; a query naming a type not yet registered matches nothing, so the
+// card query is built again once the label is there.
+TEST_F(ToolTips, TheCardQueryIsBuiltAgainOnceTheLabelTypeIsRegistered)
+{
+    struct NeverRegistered : IComponentData {};
+    EnterLevel();
+    const auto cards = Lay({CardKind::FIRE_BALL});
+    // As it stands when built before the label: a term that matches nothing.
+    tips->GetQueries()[0] = EntityQuery{With<Transform>(), With<WorldTransform>(), With<NeverRegistered>(),
+                                        With<AABB>(), With<Renderer>(), Without<CharacterData>()};
+    Point(cards[0]);
+    Step(2);
+    EXPECT_EQ(tips->GetHoveredCard(), cards[0]);
+    EXPECT_TRUE(tips->GetQueries()[0].required.contains(
+        ComponentRegistry::IndexOf<Engine::CARD_COMPONENT::LabelComponent>()));
+}
+
 TEST_F(ToolTips, MovingCardToCardKeepsItUpAndQueuedHidesBeforeTheShowLeaveTheTextVisible)
 {
     EnterLevel();

@@ -30,6 +30,10 @@
 #include "kv/board/InflictDamage.h"
 #include "kv/board/InflictStun.h"
 #include "kv/board/Stats.h"
+#include "kv/physics/PhyObjProperties.h"
+#include "kv/physics/AABB.h"
+#include "kv/board/Movement.h"
+#include "kv/board/ActionList.h"
 #include "kv/board/TerrainData.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
 #include "kv/board/UnitTypes.h"
@@ -358,6 +362,109 @@ TEST_F(LevelFlow, TheBossesCarryTheirTagsAndStartInTheirPose)
     EXPECT_EQ(entities->GetComponent<BossTag>(boss).Name(), "Drask the Impaler");
 }
 
+// The templates of the common enemies, spawned on tile (20, 4) at (100, 200).
+TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
+{
+    using Entries = std::vector<std::pair<std::uint8_t, std::uint8_t>>; // action, filter
+    const struct Row {
+        const char* name;
+        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
+        ClassType type;
+        const char* texture;
+        float scale, yOffset, halfHeight, boxOffset;
+        float health, phyAtt, magAtt;
+        std::int32_t range;
+        float moveSpeed, attackSpeed, mass, restitution;
+        Entries actions;
+    } rows[] = {
+        {"warrior", &SpawnerSystem::SpawnWarrior, ClassType::Warrior,
+         "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 90, -20, 100, 18, 0, 1, 1, 1, 1,
+         0.9f, Entries{{1, 0}, {0, 13}, {2, 15}}},
+        {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, ClassType::CrossbowMan,
+         "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 90, -20, 80, 20, 0, 5, 1,
+         2, 200, 0.1f, Entries{{1, 13}, {0, 13}, {2, 15}}},
+        {"cavalry", &SpawnerSystem::SpawnCavalry, ClassType::Cavalry,
+         "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 130, -20, 110, 25, 0, 1, 0.5f,
+         1, 1, 0.9f, Entries{{1, 0}, {0, 13}, {7, 13}, {6, 13}, {5, 15}, {2, 15}}},
+    };
+    Enter(kLevel1);
+    Run(1);
+    std::int32_t column = 20;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Entity unit = (spawners->*row.spawn)(100.0f, 200.0f, column, 4);
+        ASSERT_TRUE(entities->IsAlive(unit));
+        EXPECT_EQ(board->GetBoard().FindTile(column, 4)->FractionType, kEnemy);
+
+        const Transform transform = entities->GetComponent<Transform>(unit);
+        EXPECT_EQ(transform.position, (KMFLOAT3{100.0f, 200.0f + row.yOffset, -0.6f}));
+        EXPECT_EQ(transform.scale, (KMFLOAT3{row.scale, row.scale, 1.0f}));
+        const Renderer renderer = entities->GetComponent<Renderer>(unit);
+        EXPECT_EQ(renderer.GetTexture(), row.texture);
+        EXPECT_EQ(renderer.alpha, 1.0f);
+        EXPECT_EQ(renderer.GetMesh(), "Sprite");
+        const SpriteSheetAnimation sprite = entities->GetComponent<SpriteSheetAnimation>(unit);
+        EXPECT_STREQ(sprite.currentClip, "IDLE LEFT");
+        EXPECT_EQ(sprite.currentFrame, 0u);
+        EXPECT_TRUE(sprite.playing);
+        const PhyObjProperties body = entities->GetComponent<PhyObjProperties>(unit);
+        EXPECT_FLOAT_EQ(body.Mass, row.mass);
+        EXPECT_FLOAT_EQ(body.Restitution, row.restitution);
+        EXPECT_EQ(body.Layer, 2);
+        EXPECT_FALSE(body.ResolveCollisiion);
+        const AABB box = entities->GetComponent<AABB>(unit);
+        EXPECT_FLOAT_EQ(box.HalfWidth, 50.0f);
+        EXPECT_FLOAT_EQ(box.HalfHeight, row.halfHeight);
+        EXPECT_EQ(box.PositionOffset, (KMFLOAT3{0.0f, row.boxOffset, 0.0f}));
+
+        const CharacterData character = entities->GetComponent<CharacterData>(unit);
+        EXPECT_EQ(character.FractionType, kEnemy);
+        EXPECT_EQ(character.ClassType, ToByte(row.type));
+        EXPECT_EQ(character.Direction, ToByte(Direction::Left));
+        const GridData grid = entities->GetComponent<GridData>(unit);
+        EXPECT_EQ(grid.XPos, column);
+        EXPECT_EQ(grid.YPos, 4);
+        EXPECT_FLOAT_EQ(grid.XOffset, 0.0f);
+        EXPECT_FLOAT_EQ(grid.YOffset, row.yOffset);
+        const AIData ai = entities->GetComponent<AIData>(unit);
+        EXPECT_TRUE(ai.IsActive && ai.IsInAction);
+        EXPECT_FALSE(ai.HasAttacked || ai.IsDead);
+        EXPECT_FLOAT_EQ(ai.TotalTimer, 0.5f);
+        EXPECT_EQ(ai.PrevAction, ToByte(ActionType::Invalid));
+        EXPECT_EQ(ai.CurrAction, ToByte(ActionType::Idle));
+        const Stats stats = entities->GetComponent<Stats>(unit);
+        EXPECT_FLOAT_EQ(stats.BaseHealth, row.health);
+        EXPECT_FLOAT_EQ(stats.CurrentHealth, row.health);
+        EXPECT_FLOAT_EQ(stats.PhyAtt, row.phyAtt);
+        EXPECT_FLOAT_EQ(stats.BasePhyAtt, row.phyAtt);
+        EXPECT_FLOAT_EQ(stats.MagAtt, row.magAtt);
+        EXPECT_EQ(stats.Range, row.range);
+        EXPECT_EQ(stats.BaseRange, row.range);
+        EXPECT_FLOAT_EQ(stats.Defence, 10.0f);
+        EXPECT_FLOAT_EQ(stats.BaseDefence, 10.0f);
+        EXPECT_EQ(stats.Courage, 7);
+        EXPECT_EQ(stats.Stamina, 5);
+        EXPECT_EQ(stats.Faith, 3);
+        EXPECT_EQ(stats.Weight, 0);
+        EXPECT_FLOAT_EQ(stats.Variance, 0.25f);
+        const Movement movement = entities->GetComponent<Movement>(unit);
+        EXPECT_FLOAT_EQ(movement.MovementSpeed, row.moveSpeed);
+        EXPECT_FLOAT_EQ(movement.AttackSpeed, row.attackSpeed);
+        EXPECT_FLOAT_EQ(movement.Base_speed, 1.0f);
+        EXPECT_FLOAT_EQ(movement.Speed, 1.0f);
+        const ActionList list = entities->GetComponent<ActionList>(unit);
+        for (std::size_t i = 0; i < ActionList::kSize; ++i) {
+            const ActionListEntry expected = i < row.actions.size()
+                                                 ? ActionListEntry(row.actions[i].first, row.actions[i].second, true,
+                                                                   false, 0.0f)
+                                                 : ActionListEntry();
+            EXPECT_EQ(list.Actions[i], expected) << "entry " << i;
+        }
+        EXPECT_FALSE(entities->HasComponent<BossTag>(unit));
+        ++column;
+    }
+}
+
 // -------------------------------------------------------------- terrain
 
 TEST_F(LevelFlow, FlameGroundsBurnTheEnemyAboutThirtySevenPointsAndSpareTheAllies)
@@ -468,6 +575,53 @@ TEST_F(LevelFlow, UnitPanelsFollowHealthAndGoWholeAtZero)
     for (const Entity element : {enemy.root, enemy.healthBack, enemy.energyBack, enemy.healthFill, enemy.classIcon})
         EXPECT_FALSE(entities->IsAlive(element));
     EXPECT_EQ(hud->GetEntries().size(), 3u); // the entry stays
+}
+
+// The class icon of each panel: melee, ranged (the healer too, when it is no
+// boss), cavalry, and no picture for a boss class without its tag.
+TEST_F(LevelFlow, EachUnitPanelShowsTheIconOfItsClass)
+{
+    Enter(kLevel1);
+    Run(1);
+    const std::string hudFolder = "Resources\\Textures\\HUD\\";
+    const struct Row {
+        const char* name;
+        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
+        std::string icon;
+    } rows[] = {
+        {"warrior", &SpawnerSystem::SpawnWarrior, hudFolder + "Melee.dds"},
+        {"healer", &SpawnerSystem::SpawnHealer, hudFolder + "Ranged.dds"},
+        {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, hudFolder + "Ranged.dds"},
+        {"cavalry", &SpawnerSystem::SpawnCavalry, hudFolder + "Cavalry.dds"},
+        {"boss class", &SpawnerSystem::SpawnBoss, ""},
+    };
+    std::vector<Entity> units;
+    std::int32_t column = 18;
+    for (const Row& row : rows) {
+        const Entity unit = (spawners->*row.spawn)(0.0f, 0.0f, column++, 1);
+        if (entities->HasComponent<BossTag>(unit))
+            entities->RemoveComponent<BossTag>(unit);
+        units.push_back(unit);
+    }
+    Run(1);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto entry = std::find_if(hud->GetEntries().begin(), hud->GetEntries().end(),
+                                        [&](const HudEntry& e) { return e.unit == units[i]; });
+        ASSERT_NE(entry, hud->GetEntries().end()) << rows[i].name;
+        EXPECT_EQ(entities->GetComponent<Renderer>(entry->classIcon).GetTexture(), rows[i].icon) << rows[i].name;
+        EXPECT_EQ(entities->GetComponent<Transform>(entry->classIcon).position, (KMFLOAT3{1.0f, -26.5f, 0.01f}))
+            << rows[i].name;
+    }
+    // The player's own units carry theirs too.
+    for (const HudEntry& entry : hud->GetEntries()) {
+        const CharacterData character = entities->GetComponent<CharacterData>(entry.unit);
+        if (character.FractionType != kPlayer)
+            continue;
+        const char* icons[] = {"Melee.dds", "Ranged.dds", "Ranged.dds", "Cavalry.dds"};
+        ASSERT_LT(character.ClassType, 4);
+        EXPECT_EQ(entities->GetComponent<Renderer>(entry.classIcon).GetTexture(),
+                  hudFolder + icons[character.ClassType]);
+    }
 }
 
 TEST_F(LevelFlow, BossesGetNoUnitPanelButTheBossBarFollowsTheirHealth)

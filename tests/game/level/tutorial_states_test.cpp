@@ -199,6 +199,34 @@ TEST_F(TutorialStates, CardsPlayedSwitchOnceAndTheTerrainSecondRestarts)
     EXPECT_FALSE(machine->IsChangePending());
 }
 
+// While the pause menu is open a shown page holds its state's transition: the
+// terrain state's second after a card only runs with the menu closed.
+TEST_F(TutorialStates, AnOpenPauseMenuHoldsAShownStatesTransition)
+{
+    EnterTutorial();
+    Step();
+    machine->ChangeState("Tutorial Terrain");
+    Step();
+    TutorialState* terrain = State("Tutorial Terrain");
+    ASSERT_EQ(Current(), "Tutorial Terrain");
+    ASSERT_TRUE(terrain->IsShown());
+    pause->menuOpen = true;
+    CardPlayed();
+    Step(6 * kHalfSecond);
+    EXPECT_EQ(machine->GetStateName(), "Tutorial Terrain");
+    EXPECT_FALSE(machine->IsChangePending());
+    EXPECT_TRUE(terrain->IsShown());
+    // A click meanwhile turns no page either.
+    Click();
+    EXPECT_TRUE(terrain->IsShown());
+
+    pause->menuOpen = false;
+    Step(2 * kHalfSecond - 2);
+    EXPECT_EQ(machine->GetStateName(), "Tutorial Terrain") << "the second starts when the menu closes";
+    Step(3);
+    EXPECT_EQ(machine->GetStateName(), "Tutorial Heal");
+}
+
 TEST_F(TutorialStates, TheEndStateDealsFiveFromAShuffledDeckOfFourteen)
 {
     FixedSeedSource seeds{3};

@@ -6,6 +6,7 @@
 
 #include "game/GameWorld.h"
 
+#include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/EntityManager.h"
@@ -207,6 +208,9 @@ public:
     }
     void Init() override
     {
+        // The input state is the process's: a game of an earlier test may
+        // have quit with the button still down.
+        KV::SetMouseButtons(0);
         GameWorld::Init();
         GetWorld().AddSystem<S>(outcome, GetWindow().GetHandle(), std::move(steps));
     }

@@ -49,6 +49,8 @@ struct Journey : ScriptOutcome {
     // The level's fade in: the panel's alpha and the frame's brightness, per frame.
     std::vector<float> panelAlphas;
     std::vector<int> brightness;
+    // The panel's alpha after each update step while it is there.
+    std::vector<float> stepAlphas;
     std::size_t levelEntities = 0;
     double timeScale = -1.0;
     std::vector<std::string> sfxLabels;
@@ -101,9 +103,10 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
 {
     std::vector<MenuScript::Step> steps = {
         [](MenuScript& s) {
-            s.Press(kPlay);
+            s.PressDown(kPlay);
             return true;
         },
+        [](MenuScript& s) { return s.Release(); },
         [watchFade](MenuScript& s) {
             if (CurrentScene(s) != OverworldSystem::kOverWorldScene)
                 return false;
@@ -119,8 +122,15 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
             // after the update that first sees it show the level.
             s.everyUpdate = [watchFade](MenuScript& t) {
                 Journey& j = Seen(t);
-                if (CurrentScene(t) != kTutorialScene || j.levelFrom >= 0)
+                if (CurrentScene(t) != kTutorialScene)
                     return;
+                if (j.levelFrom >= 0) {
+                    const auto& panels = t.World().GetSystem<BlackScreenFadeSystem>()->GetFromBlackPanels();
+                    if (watchFade && !j.fadeOver && !panels.empty() && t.Entities().IsAlive(panels.front()))
+                        j.stepAlphas.push_back(
+                            t.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha);
+                    return;
+                }
                 j.levelFrom = t.frames;
                 j.scenes.push_back(CurrentScene(t));
                 j.inGame = t.World().GetSystem<SceneManager>()->IsInGame();
@@ -188,10 +198,19 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
         game.Run();
     }
     EXPECT_FALSE(seen.timedOut);
-    // A loaded machine may run several steps before the first frame: the fade
-    // is read against the panel's alpha of each frame, not against a clock.
-    ASSERT_GE(seen.panelAlphas.size(), 5u);
-    EXPECT_GT(seen.panelAlphas.front(), 0.5f);
+    // Step by step the panel goes from black to clear by half of each fixed
+    // step, two seconds in all, however the frames fall between the steps.
+    const float step = 0.5f * static_cast<float>(KV::GetFixedTimeStep());
+    ASSERT_FALSE(seen.stepAlphas.empty());
+    EXPECT_LE(seen.stepAlphas.front(), 1.0f);
+    EXPECT_GE(seen.stepAlphas.front(), 1.0f - 2.0f * step - 1e-4f) << "the panel starts black";
+    for (std::size_t i = 1; i < seen.stepAlphas.size(); ++i)
+        EXPECT_NEAR(seen.stepAlphas[i - 1] - seen.stepAlphas[i], step, 1e-4f) << "step " << i;
+    EXPECT_LE(seen.stepAlphas.back(), step + 1e-3f) << "it runs down to clear";
+    EXPECT_NEAR(static_cast<double>(seen.stepAlphas.size()), 1.0 / step, 3.0);
+    // A loaded machine may run several steps before a frame: each frame is
+    // read against the panel's alpha of that frame, not against a clock.
+    ASSERT_GE(seen.panelAlphas.size(), 2u);
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";

@@ -15,6 +15,7 @@
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionConfirmation.h"
 
+#include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/audio/AudioSystem.h"
 #include "kv/board/ActionPresets.h"
@@ -158,14 +159,27 @@ public:
     {
         return entityManager->GetComponent<KV::COMPONENT::Transform>(enemy).position;
     }
-    void Click(Point at)
+    // A click whose button stays down until Release, for the GUI that reads
+    // the button once a step: a press and release handled with no step
+    // between them would go unseen.
+    void PressDown(Point at)
     {
         const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
         const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
         const Uint32 id = platform::GetNativeWindowId(window);
         eventkit::Push(eventkit::Motion(x, y), id);
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
-        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
+        pressedAt = updates;
+        pressed = {x, y};
+    }
+    // Lets the button of PressDown go once it has been down for two updates.
+    bool Release()
+    {
+        if (updates - pressedAt < 2)
+            return false;
+        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
+                       platform::GetNativeWindowId(window));
+        return true;
     }
     void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym)
     {
@@ -202,6 +216,8 @@ private:
     std::size_t next = 0;
     int readyAt = 5;
     int updates = 0;
+    int pressedAt = 0;
+    std::pair<int, int> pressed{};
     bool unitsAdded = false;
     KV::Entity enemy;
     GLint width = 0;
@@ -218,6 +234,9 @@ public:
     }
     void Init() override
     {
+        // The input state is the process's: a game of an earlier test may
+        // have quit with the button still down.
+        KV::SetMouseButtons(0);
         GameWorld::Init();
         KV::World& world = GetWorld();
         world.GetOrAddSystem<BackToMenuSystem>();
@@ -280,32 +299,43 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
         [&](S& s) {
             seen.frozenUnderMenu = !Moved(s.mark, s.EnemyAt());
             seen.frozenFrameUnderMenu = s.Frame() == s.frame;
-            s.Click(kOptions);
+            s.PressDown(kOptions);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         // The options page: the music a step down and a step up.
         [&](S& s) {
+            if (s.Count<PauseOptionConfirmation>() == 0)
+                return false;
             seen.optionEntities = s.Count<PauseOptionConfirmation>();
             seen.songBefore = s.Audio().GetSongVolume();
-            s.Click(kSongDown);
+            s.PressDown(kSongDown);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         [&](S& s) {
+            if (s.Audio().GetSongVolume() == seen.songBefore)
+                return false;
             seen.songAfterDown = s.Audio().GetSongVolume();
-            s.Click(kSongUp);
+            s.PressDown(kSongUp);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         [&](S& s) {
+            if (s.Audio().GetSongVolume() == seen.songAfterDown)
+                return false;
             seen.songAfterUp = s.Audio().GetSongVolume();
-            s.Click(kOptionsBack);
+            s.PressDown(kOptionsBack);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         [&](S& s) {
             if (s.Count<PauseMarker>() != 5)
                 return false;
-            s.Click(kResume);
+            s.PressDown(kResume);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         // Resumed: the enemy walks again.
         [&](S& s) {
             if (s.Pause().menuOpen)
@@ -361,15 +391,17 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
             return true;
         },
         [&](S& s) {
-            s.Click(kToOverworld);
+            s.PressDown(kToOverworld);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         [&](S& s) {
             if (!s.Pause().pageOpen)
                 return false;
-            s.Click(kYes);
+            s.PressDown(kYes);
             return true;
         },
+        [&](S& s) { return s.Release(); },
         [&](S& s) {
             if (s.Scene() != "Resources\\Scenes\\OverWorld.scene" || s.frames < 20)
                 return false;

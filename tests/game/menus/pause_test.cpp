@@ -644,7 +644,7 @@ TEST_F(PauseWorld, FocusLossAndReturn)
 
 // The options page: its nine entities at the camera, its numbers, and the
 // steppers' rule (the same as the option scene's): from 1, ten presses down
-// and ten up.
+// and ten up, past either bound, the mixer held to 0..1.
 TEST_F(PauseWorld, OptionsPageStepsBothVolumes)
 {
     Tap(PauseMenuSystem::kEscapeKey);
@@ -660,8 +660,7 @@ TEST_F(PauseWorld, OptionsPageStepsBothVolumes)
     EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(options->songLabel).position.y, kCameraY + 120.0f);
 
     const std::vector<std::string> down = {"9", "7", "6", "5", "4", "3", "2", "1", "0", "0"};
-    const std::vector<std::string> sfxUp = {"0", "1", "2", "3", "4", "5", "6", "7", "9", "10"};
-    const std::vector<std::string> songUp = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    const std::vector<std::string> up = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     const auto press = [&](const char* button, Entity shown, int times) {
         std::vector<std::string> texts;
         for (int i = 0; i < times; ++i)
@@ -669,24 +668,29 @@ TEST_F(PauseWorld, OptionsPageStepsBothVolumes)
             Click(button);
             texts.push_back(label(shown).first);
             EXPECT_FLOAT_EQ(label(shown).second, texts.back() == "10" ? 206.0f : 220.0f);
+            // The sums overshoot a bound by a hair; the mixer never gets it.
+            for (const float mixed : {audio->GetSFXVolume(), audio->GetSongVolume()})
+            {
+                EXPECT_GE(mixed, 0.0f) << button << " press " << i + 1;
+                EXPECT_LE(mixed, 1.0f) << button << " press " << i + 1;
+            }
         }
         return texts;
     };
     testing::internal::CaptureStdout();
     EXPECT_EQ(press("POSSFXDown", options->sfxLabel, 10), down);
     EXPECT_EQ(press("POSDown", options->songLabel, 10), down);
-    EXPECT_LT(audio->GetSFXVolume(), 0.0f);
-    EXPECT_LT(audio->GetSongVolume(), 0.0f);
-    // At the bound the effects stay where they are, the music goes to 0 exactly.
-    press("POSSFXDown", options->sfxLabel, 1);
-    press("POSDown", options->songLabel, 1);
-    EXPECT_LT(audio->GetSFXVolume(), 0.0f);
+    EXPECT_EQ(audio->GetSFXVolume(), 0.0f);
     EXPECT_EQ(audio->GetSongVolume(), 0.0f);
-    EXPECT_EQ(press("POSSFXup", options->sfxLabel, 10), sfxUp);
-    EXPECT_EQ(press("POSUp", options->songLabel, 10), songUp);
+    EXPECT_EQ(press("POSSFXDown", options->sfxLabel, 1), std::vector<std::string>{"0"});
+    EXPECT_EQ(press("POSDown", options->songLabel, 1), std::vector<std::string>{"0"});
+    EXPECT_EQ(press("POSSFXup", options->sfxLabel, 10), up);
+    EXPECT_EQ(press("POSUp", options->songLabel, 10), up);
     EXPECT_EQ(audio->GetSFXVolume(), 1.0f);
-    EXPECT_GT(audio->GetSongVolume(), 1.0f);
-    press("POSUp", options->songLabel, 1);
+    EXPECT_EQ(audio->GetSongVolume(), 1.0f);
+    EXPECT_EQ(press("POSSFXup", options->sfxLabel, 1), std::vector<std::string>{"10"});
+    EXPECT_EQ(press("POSUp", options->songLabel, 1), std::vector<std::string>{"10"});
+    EXPECT_EQ(audio->GetSFXVolume(), 1.0f);
     EXPECT_EQ(audio->GetSongVolume(), 1.0f);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("SFX Volume 1\n", 0), 0u) << "the volume before the press";

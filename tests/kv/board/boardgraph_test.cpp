@@ -65,6 +65,24 @@ TEST(BoardGraphClearance, ABlockerRightBelowOrDiagonalLimitsTheTileToOne) {
     EXPECT_EQ(graph.GetTile(1, 3).Clearance, 4);
 }
 
+TEST(BoardGraphClearance, SquaresOfMoreThan255TilesSaturateAndStayReachable) {
+    BoardGraph graph;
+    boardtest::Build(graph, {.width = 256, .height = 256});
+    EXPECT_EQ(graph.GetTile(0, 255).Clearance, 255); // a square of 256
+    EXPECT_EQ(graph.GetTile(1, 255).Clearance, 255);
+    EXPECT_EQ(graph.GetTile(0, 254).Clearance, 255);
+    EXPECT_EQ(graph.GetTile(1, 254).Clearance, 255);
+    EXPECT_EQ(graph.GetTile(2, 255).Clearance, 254);
+    EXPECT_EQ(graph.GetTile(255, 255).Clearance, 1);
+    for (const std::int32_t required : {1, 255}) {
+        const std::vector<KV::PathPoint> path = graph.FindPath(1, 253, 0, 255, required);
+        ASSERT_FALSE(path.empty()) << "clearance " << required;
+        const KV::KMFLOAT2 goal = graph.TileToWorld(0, 255);
+        EXPECT_FLOAT_EQ(path.back().x, goal.x);
+        EXPECT_FLOAT_EQ(path.back().y, goal.y);
+    }
+}
+
 TEST(BoardGraphClearance, OneByOneBoardHasALoneNode) {
     BoardGraph graph;
     boardtest::Build(graph, {.width = 1, .height = 1});

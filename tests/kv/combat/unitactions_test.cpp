@@ -14,6 +14,7 @@
 #include "kv/combat/ShootProjectile.h"
 #include "kv/combat/ShootSpear.h"
 #include "kv/board/CreateTerrain.h"
+#include "kv/board/EffectsFollowEvent.h"
 #include "kv/ecs/CommandBuffer.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/ComponentType.h"
@@ -564,6 +565,300 @@ TEST(BossBattleStart, LoopsUntilReleasedThenIdles) {
     EXPECT_EQ(f.lists[0].Actions, IdlePreset().Actions);
     EXPECT_TRUE(f.sprites[0].playing);
     EXPECT_STREQ(f.sprites[0].currentClip, "IDLE UP");
+}
+
+} // namespace
+
+namespace {
+
+struct EffectProbe {
+    std::vector<EVENT::EffectsFollowEvent> effects;
+    void OnEffect(EVENT::EffectsFollowEvent* e) { effects.push_back(*e); }
+};
+
+// The Death of every class, side and facing: the effect that follows the
+// corpse (offset, variant, scale), the sound, the length, the last frame and
+// the flags left at the end. The unit's grid YOffset is 30 throughout.
+TEST(Death, EachClassSideAndFacingGetsItsEffectSoundLengthAndLastFrame) {
+    using Callback = Field::Callback;
+    struct Callbacks {
+        Callback start, update, end;
+    };
+    const std::map<ClassType, Callbacks> callbacks = {
+        {ClassType::Warrior, {WarriorDeathStart, WarriorDeathUpdate, WarriorDeathEnd}},
+        {ClassType::CrossbowMan, {CrossbowManDeathStart, CrossbowManDeathUpdate, CrossbowManDeathEnd}},
+        {ClassType::Healer, {HealerDeathStart, HealerDeathUpdate, HealerDeathEnd}},
+        {ClassType::Cavalry, {CavalryDeathStart, CavalryDeathUpdate, CavalryDeathEnd}},
+        {ClassType::Impaler, {BossDeathStart, BossDeathUpdate, BossDeathEnd}},
+    };
+    constexpr auto R = ToByte(Direction::Right), L = ToByte(Direction::Left), U = ToByte(Direction::Up),
+                   D = ToByte(Direction::Down);
+    struct Row {
+        ClassType type;
+        std::uint8_t side, facing;
+        float ox, oy;
+        std::uint8_t variant;
+        float scale, length;
+        std::uint32_t lastFrame;
+        const char* sound;
+    } rows[] = {
+        // The enemy warrior and crossbow man stand 20 above their feet.
+        {ClassType::Warrior, 1, R, -40, -10, 3, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 1, L, 40, -10, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 1, U, 40, -10, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::CrossbowMan, 1, R, -40, -10, 3, 200, 1.5f, 14, "MaleDeath-converted"},
+        // The player's: left is (40, -YOffset) with 2, every other facing
+        // (-40, -YOffset) with the facing as the variant.
+        {ClassType::Warrior, 0, L, 40, -30, 2, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 0, R, -40, -30, 3, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::Warrior, 0, U, -40, -30, 0, 200, 1.5f, 15, "MaleDeath-converted"},
+        {ClassType::CrossbowMan, 0, D, -40, -30, 1, 200, 1.5f, 14, "MaleDeath-converted"},
+        {ClassType::Healer, 1, R, -40, -10, 3, 200, 4.0f, 37, "MaleDeath-converted"},
+        {ClassType::Healer, 0, L, 40, -10, 2, 200, 4.0f, 37, "MaleDeath-converted"},
+        {ClassType::Cavalry, 1, R, -40, -30, 3, 220, 1.5f, 25, "CalvalryDeath"},
+        {ClassType::Cavalry, 0, U, 40, -30, 2, 220, 1.5f, 25, "CalvalryDeath"},
+        {ClassType::Impaler, 1, R, -40, -10, 3, 200, 1.5f, 25, "DraskDead"},
+        {ClassType::Impaler, 1, L, 40, -10, 2, 200, 1.5f, 25, "DraskDead"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(ClassTypeNames[ToByte(row.type)]) + " side " + std::to_string(row.side) +
+                     " facing " + std::to_string(row.facing));
+        Field f({{row.side, 2, 1}});
+        EffectProbe effects;
+        f.events.Subscribe(&effects, &EffectProbe::OnEffect);
+        f.characters[0].ClassType = ToByte(row.type);
+        f.characters[0].Direction = row.facing;
+        f.grids[0].YOffset = 30.0f;
+        f.movements[0].Speed = 2.0f;
+        f.ais[0].Target = f.query.entities[0];
+        f.transforms[0].position = {250.0f, 150.0f, -0.5f};
+        const Callbacks& c = callbacks.at(row.type);
+
+        f.Run(c.start);
+        ASSERT_EQ(effects.effects.size(), 1u);
+        const EVENT::EffectsFollowEvent& e = effects.effects[0];
+        EXPECT_EQ(e.EffectID, 2);
+        EXPECT_EQ(e.Variant, row.variant);
+        EXPECT_EQ(e.Offset, (KMFLOAT3{row.ox, row.oy, -0.01f}));
+        EXPECT_EQ(e.Scale, (KMFLOAT3{row.scale, row.scale, 1.0f}));
+        EXPECT_EQ(e.Rotation, (KMFLOAT3{0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(e.Position, (KMFLOAT3{250.0f, 150.0f, -0.5f}));
+        EXPECT_FLOAT_EQ(e.LifeTime, 900.0f);
+        EXPECT_EQ(e.Target, f.query.entities[0]);
+        EXPECT_EQ(f.probe.sounds, std::vector<std::string>{row.sound});
+        const AIData& ai = f.ais[0];
+        EXPECT_TRUE(ai.IsActive && ai.IsInAction && ai.IsDead);
+        EXPECT_FALSE(ai.HasAttacked);
+        EXPECT_EQ(ai.CurrAction, ToByte(ActionType::Death));
+        EXPECT_FLOAT_EQ(ai.TotalTimer, 2.0f * row.length) << "Speed x k";
+        EXPECT_EQ(ai.Target, InvalidEntity);
+        EXPECT_TRUE(f.sprites[0].playing);
+        EXPECT_EQ(f.board.FindTile(2, 1)->FractionType, ToByte(FractionType::NoFraction)) << "the tile is freed";
+
+        // The corpse keeps its last frame once the strip is nearly through.
+        f.sprites[0].currentFrame = row.lastFrame - 2;
+        f.Run(c.update);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame - 2);
+        EXPECT_TRUE(f.sprites[0].playing);
+        f.sprites[0].currentFrame = row.lastFrame - 1;
+        f.Run(c.update);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame);
+        EXPECT_FALSE(f.sprites[0].playing);
+
+        f.sprites[0].currentFrame = 3;
+        f.sprites[0].playing = true;
+        f.Run(c.end);
+        EXPECT_EQ(f.sprites[0].currentFrame, row.lastFrame);
+        EXPECT_FALSE(f.sprites[0].playing);
+        EXPECT_TRUE(f.ais[0].IsDead);
+        EXPECT_FALSE(f.ais[0].IsActive || f.ais[0].IsInAction || f.ais[0].HasAttacked);
+        EXPECT_EQ(f.ais[0].PrevAction, ToByte(ActionType::Death));
+        EXPECT_EQ(f.ais[0].CurrAction, ToByte(ActionType::Invalid));
+        EXPECT_EQ(f.ais[0].TotalTimer, 0.0f);
+        EXPECT_EQ(f.ais[0].ElapsedTime, 0.0f);
+        EXPECT_EQ(f.ais[0].Target, InvalidEntity);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Shots {
+    std::vector<EVENT::ShootProjectile> seen;
+    void On(EVENT::ShootProjectile* e) { seen.push_back(*e); }
+};
+
+// Rally and Taunt: one clip for Speed seconds, then the basic warrior list.
+TEST(WarriorRallyAndTaunt, PlayTheirClipForSpeedSecondsThenPutTheBasicListBack) {
+    const struct Row {
+        const char* name;
+        Field::Callback start, end;
+        ActionList (*preset)();
+        std::uint8_t action;
+        const char* clip;
+    } rows[] = {
+        {"Rally", WarriorRallyStart, WarriorRallyEnd, RallyPreset, 10, "RALLY LEFT"},
+        {"Taunt", WarriorTauntStart, WarriorTauntEnd, TauntPreset, 11, "TAUNT LEFT"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Field f({{0, 2, 1}, {1, 3, 1}});
+        f.lists[0] = row.preset();
+        f.movements[0].Speed = 1.5f;
+        f.characters[0].Direction = ToByte(Direction::Left);
+        f.ais[0].Target = f.query.entities[1];
+        f.Run(row.start);
+        EXPECT_TRUE(f.ais[0].IsInAction);
+        EXPECT_EQ(f.ais[0].CurrAction, row.action);
+        EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 1.5f);
+        EXPECT_EQ(f.ais[0].Target, InvalidEntity);
+        EXPECT_STREQ(f.sprites[0].currentClip, row.clip);
+        EXPECT_EQ(f.lists[0].Actions, row.preset().Actions) << "the list waits for the end";
+        f.Run(row.end);
+        EXPECT_FALSE(f.ais[0].IsInAction);
+        EXPECT_EQ(f.ais[0].PrevAction, row.action);
+        EXPECT_EQ(f.ais[0].CurrAction, ToByte(ActionType::Invalid));
+        EXPECT_EQ(f.lists[0].Actions, EnemyWarriorPreset().Actions);
+        EXPECT_TRUE(f.probe.hits.empty());
+    }
+}
+
+// A marked enemy walled off: the Strike move stays in its action without a
+// step and puts nothing on cooldown, so it tries again.
+TEST(WarriorStrikeMove, WithoutAPathStaysInTheActionAndCoolsNothingDown) {
+    Field f({{0, 0, 1}, {1, 5, 1}});
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 0, 1, 1);
+    f.lists[0] = StrikePreset();
+    f.ais[0].SpecialTarget = f.query.entities[1];
+    f.Run(WarriorStrikeMoveStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].CurrAction, 13);
+    EXPECT_EQ(f.grids[0].XPos, 0);
+    EXPECT_EQ(f.grids[0].YPos, 1);
+    EXPECT_EQ(f.board.FindTile(0, 1)->FractionType, 0) << "its tile stays held";
+    EXPECT_TRUE(f.commands.Empty()) << "no slide";
+    for (const ActionListEntry& entry : f.lists[0].Actions)
+        EXPECT_FALSE(entry.delayed);
+    f.Run(WarriorStrikeMoveEnd);
+    EXPECT_EQ(f.ais[0].PrevAction, 13);
+    EXPECT_EQ(f.lists[0].Actions, StrikePreset().Actions);
+
+    // Once the wall is gone the next Strike move steps.
+    for (std::int32_t y = 0; y < 3; ++y)
+        f.board.SetTerrain(3, y, 1, 1, 1);
+    f.Run(WarriorStrikeMoveStart);
+    EXPECT_EQ(f.grids[0].XPos, 1);
+}
+
+// The target's allies stand on both sides of it in its row: no firing tile,
+// the ranger walks to the free tile beside the target nearest to itself.
+TEST(CrossbowManMove, WithTheTargetsRowBlockedItWalksBesideTheTarget) {
+    Field f({{0, 0, 0}, {1, 3, 1}, {1, 2, 1}, {1, 4, 1}});
+    MakeRangers(f, 2);
+    f.stats[1].Weight = 1.0f; // the target, not the nearer ally
+    f.Run(CrossbowManMoveToTargetStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    // Toward (3, 0), below the target.
+    EXPECT_EQ(f.grids[0].XPos, 1);
+    EXPECT_EQ(f.grids[0].YPos, 0);
+    f.Run(CrossbowManMoveToTargetEnd);
+    f.Run(CrossbowManMoveToTargetStart);
+    f.Run(CrossbowManMoveToTargetEnd);
+    f.Run(CrossbowManMoveToTargetStart);
+    EXPECT_EQ(f.grids[0].XPos, 3);
+    EXPECT_EQ(f.grids[0].YPos, 0);
+}
+
+// The enemy ranger shoots from frame 25, its arrow 10 units to the side it faces.
+TEST(CrossbowManAttack, TheEnemysShotComesFromFrame25TenUnitsToItsFacingSide) {
+    for (const bool targetOnTheRight : {true, false}) {
+        SCOPED_TRACE(targetOnTheRight ? "facing right" : "facing left");
+        Field f({{1, 2, 1}, {0, targetOnTheRight ? 4 : 0, 1}});
+        MakeRangers(f, 3);
+        Shots shots;
+        f.events.Subscribe(&shots, &Shots::On);
+        f.Run(CrossbowManAttackStart);
+        EXPECT_EQ(f.characters[0].Direction, ToByte(targetOnTheRight ? Direction::Right : Direction::Left));
+        f.sprites[0].currentFrame = 24;
+        f.Run(CrossbowManAttackUpdate);
+        EXPECT_TRUE(shots.seen.empty());
+        f.sprites[0].currentFrame = 25;
+        f.Run(CrossbowManAttackUpdate);
+        f.Run(CrossbowManAttackUpdate);
+        ASSERT_EQ(shots.seen.size(), 1u);
+        const EVENT::ShootProjectile& shot = shots.seen[0];
+        EXPECT_FLOAT_EQ(shot.StartPosition.x, f.transforms[0].position.x + (targetOnTheRight ? 10.0f : -10.0f));
+        EXPECT_FLOAT_EQ(shot.StartPosition.y, f.transforms[0].position.y);
+        EXPECT_EQ(shot.TargetPosition, f.transforms[1].position);
+        EXPECT_EQ(shot.Kind, 1);
+        EXPECT_EQ(shot.Arc, 1);
+        EXPECT_FLOAT_EQ(shot.LifeTime, 5.0f);
+        EXPECT_EQ(shot.Damage, 5);
+    }
+}
+
+// A player's Snipe on its marked enemy: one arrow of triple attack from frame
+// 10, launched 100 units to the facing side and 30 lower, then the basic list
+// with its Attack on cooldown.
+TEST(CrossbowManSnipe, FiresOneTripleArrowAtTheMarkedEnemyAndCoolsTheAttackDown) {
+    Field f({{0, 1, 1}, {1, 4, 1}, {1, 3, 2}});
+    MakeRangers(f, 3);
+    Shots shots;
+    f.events.Subscribe(&shots, &Shots::On);
+    f.lists[0] = SnipePreset();
+    f.ais[0].SpecialTarget = f.query.entities[1]; // not the closest
+    f.Run(CrossbowManSnipeStart);
+    EXPECT_TRUE(f.ais[0].IsInAction);
+    EXPECT_EQ(f.ais[0].CurrAction, 16);
+    EXPECT_EQ(f.ais[0].Target, f.query.entities[1]);
+    EXPECT_EQ(f.characters[0].Direction, ToByte(Direction::Right));
+    EXPECT_STREQ(f.sprites[0].currentClip, "SNIPE RIGHT");
+    EXPECT_FLOAT_EQ(f.ais[0].TotalTimer, 1.0f);
+    EXPECT_EQ(f.probe.sounds, std::vector<std::string>{"RangerSnipe"});
+    f.sprites[0].currentFrame = 9;
+    f.Run(CrossbowManSnipeUpdate);
+    EXPECT_TRUE(shots.seen.empty());
+    f.sprites[0].currentFrame = 10;
+    f.Run(CrossbowManSnipeUpdate);
+    f.Run(CrossbowManSnipeUpdate);
+    ASSERT_EQ(shots.seen.size(), 1u);
+    EXPECT_EQ(shots.seen[0].Damage, 22) << "30 x 30 / 40 truncated";
+    EXPECT_FLOAT_EQ(shots.seen[0].StartPosition.x, f.transforms[0].position.x + 100.0f);
+    EXPECT_FLOAT_EQ(shots.seen[0].StartPosition.y, f.transforms[0].position.y - 30.0f);
+    EXPECT_EQ(shots.seen[0].TargetPosition, f.transforms[1].position);
+    EXPECT_EQ(f.probe.sounds.size(), 1u) << "no sound at the shot";
+    f.Run(CrossbowManSnipeEnd);
+    EXPECT_EQ(f.ais[0].PrevAction, 16);
+    ActionList basic = EnemyCrossbowManPreset();
+    ASSERT_EQ(basic.Actions[0].action, 1);
+    EXPECT_EQ(f.lists[0].Actions[0].action, 1);
+    EXPECT_TRUE(f.lists[0].Actions[0].delayed);
+    EXPECT_FLOAT_EQ(f.lists[0].Actions[0].timer, 1.0f);
+    for (std::size_t i = 1; i < basic.Actions.size(); ++i)
+        EXPECT_EQ(f.lists[0].Actions[i], basic.Actions[i]) << "entry " << i;
+}
+
+// Without a player ranger the summon lines start from the first player unit.
+TEST(HealerSummon, WithoutAPlayerRangerTheFirstPlayerUnitAnchors) {
+    FixedSeedSource seeds(5);
+    ScopedSeedSource scope(seeds);
+    ReseedSummonRandom();
+    for (int i = 0; i < 40; ++i) {
+        Field f({{1, 5, 2}, {0, 1, 0}, {0, 4, 2}}); // two warriors: (1, 0) comes first
+        MakeHealer(f, 0);
+        Summons summons;
+        f.events.Subscribe(&summons, &Summons::On);
+        f.Run(HealerSummonStart);
+        f.sprites[0].currentFrame = 15;
+        f.Run(HealerSummonUpdate);
+        ASSERT_EQ(summons.seen.size(), 1u);
+        const EVENT::SummonEnemy& s = summons.seen[0];
+        EXPECT_TRUE((s.column == 1) != (s.row == 0)) << s.column << ", " << s.row << ": in a line from (1, 0)";
+        EXPECT_LE(std::abs(s.column - 1) + std::abs(s.row - 0), 3);
+        EXPECT_EQ(s.effectId, 13);
+    }
 }
 
 } // namespace
