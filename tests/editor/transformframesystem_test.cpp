@@ -4,6 +4,9 @@
 
 #include "editor/TransformFrameSystem.h"
 
+#include "kv/transform/Attach.h"
+#include "kv/transform/Parent.h"
+
 namespace {
 
 using namespace editortest;
@@ -109,6 +112,41 @@ TEST_F(TransformFrame, ScaleHandlesScaleByATenthOfTheMovement)
     EXPECT_NEAR(TransformOf(box).scale.x, 45.0f, 0.21f);
     EXPECT_NEAR(TransformOf(box).scale.y, 44.0f, 0.11f);
     EXPECT_EQ(TransformOf(box).position, (KV::KMFLOAT3{100.0f, 50.0f, 50.0f}));
+}
+
+TEST_F(TransformFrame, RotationWrapsPastAFullTurn)
+{
+    auto placed = TransformOf(box);
+    placed.rotation.z = -6.0f;
+    entities->SetComponent(box, placed);
+    Tap(SDL_SCANCODE_R, SDLK_r);
+    // A quarter turn clockwise takes 0.314 off: past -2 pi it gains a turn back.
+    Drag(PixelOf(70.0f, 80.0f), PixelOf(130.0f, 80.0f));
+    EXPECT_NEAR(TransformOf(box).rotation.z, -6.0f - 0.2f * 1.5707963f + 6.2831855f, 0.02f);
+}
+
+TEST_F(TransformFrame, OnlyRootsOfTheSelectionMove)
+{
+    const KV::Entity child = AddBox(30.0f, 0.0f, 0.0f, 10.0f, 10.0f);
+    entities->CreateEntity<KV::COMPONENT::Attach>(KV::COMPONENT::Attach(box, child));
+    Pass(2);
+    ASSERT_TRUE(entities->HasComponent<KV::COMPONENT::Parent>(child));
+    // The child of a parent that stays unselected is a root of its own.
+    const KV::Entity cousin = AddBox(40.0f, 0.0f, 0.0f, 10.0f, 10.0f);
+    entities->CreateEntity<KV::COMPONENT::Attach>(KV::COMPONENT::Attach(other, cousin));
+    entities->AddComponent<KV::Selected>(child);
+    entities->AddComponent<KV::Selected>(cousin);
+    Pass(2);
+    ASSERT_TRUE(entities->HasComponent<KV::COMPONENT::Parent>(cousin));
+
+    const KV::KMFLOAT3 centre = frame->GetCentre();
+    Drag(PixelOf(centre.x, centre.y), PixelOf(centre.x + 20.0f, centre.y + 12.0f));
+    EXPECT_NEAR(TransformOf(box).position.x, 120.0f, 1.01f);
+    EXPECT_NEAR(TransformOf(box).position.y, 62.0f, 1.01f);
+    EXPECT_EQ(TransformOf(child).position, (KV::KMFLOAT3{30.0f, 0.0f, 0.0f}));
+    EXPECT_NEAR(TransformOf(cousin).position.x, 60.0f, 1.01f);
+    EXPECT_NEAR(TransformOf(cousin).position.y, 12.0f, 1.01f);
+    EXPECT_EQ(TransformOf(other).position, (KV::KMFLOAT3{-200.0f, -100.0f, 50.0f}));
 }
 
 } // namespace
