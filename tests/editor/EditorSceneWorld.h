@@ -17,6 +17,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EntityQuery.h"
 #include "kv/ecs/Selected.h"
+#include "kv/editor/ImGuiSystem.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/render/ScreenToWorld.h"
@@ -30,6 +31,7 @@
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,32 @@ protected:
     }
 
     void MoveTo(Pixel at) { Inject(eventkit::Motion(at.x, at.y)); }
+
+    // ImGui reads the pointer's place from the window system, not from its
+    // events: the window system's pointer is put there as well.
+    void PointerTo(Pixel at)
+    {
+        SDL_WarpMouseInWindow(SDL_GetWindowFromID(windowId), at.x, at.y);
+        MoveTo(at);
+    }
+    // After a frame: on a display shared with other test programs another
+    // window may lie under the pointer, and ImGui then does not see it.
+    static bool ImGuiSees(Pixel at)
+    {
+        const ImVec2 seen = ImGui::GetIO().MousePos;
+        return std::fabs(seen.x - static_cast<float>(at.x)) <= 1.0f &&
+               std::fabs(seen.y - static_cast<float>(at.y)) <= 1.0f;
+    }
+    // A pinned, empty ImGui window of 300 x 200 pixels at the top right.
+    void AddToolWindow()
+    {
+        world->GetSystem<KV::ImGuiSystem>()->AddWindow(
+            KV::ImGuiCallback(&DrawNothing),
+            {"Tool", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize,
+             {{900.0f, 100.0f}, 0, {}, false}, {{300.0f, 200.0f}, 0, false}});
+    }
+    static void DrawNothing() {}
+    static constexpr Pixel kInTool{1050, 200};
     void Press(Pixel at, Uint8 button = SDL_BUTTON_LEFT)
     {
         MoveTo(at);

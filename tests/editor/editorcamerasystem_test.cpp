@@ -39,6 +39,24 @@ TEST_F(EditorCamera, MiddleDragPansOneUnitPerPixel)
     EXPECT_EQ(TransformOf(editorCamera).position, moved);
 }
 
+TEST_F(EditorCamera, NothingMovesWhileThePointerIsOverAnImGuiWindow)
+{
+    AddToolWindow();
+    PointerTo(kInTool);
+    Pass(2);
+    if (!ImGuiSees(kInTool))
+        GTEST_SKIP() << "the window system's pointer is not over this window";
+    Press(kInTool, SDL_BUTTON_MIDDLE);
+    Pass();
+    PointerTo({kInTool.x + 50, kInTool.y + 30});
+    Inject(eventkit::Wheel(0, 1));
+    Pass();
+    Release({kInTool.x + 50, kInTool.y + 30}, SDL_BUTTON_MIDDLE);
+    Pass();
+    EXPECT_EQ(TransformOf(editorCamera).position, (KV::KMFLOAT3{0.0f, 0.0f, -1.0f}));
+    EXPECT_FLOAT_EQ(EditorCameraValue().Width, 1280.0f);
+}
+
 TEST_F(EditorCamera, WheelZoomsKeepingTheProportion)
 {
     Wheel(1);

@@ -89,6 +89,33 @@ TEST_F(Selection, HandleDragLeavesTheSelection)
     EXPECT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
 }
 
+TEST_F(Selection, DragEndingOverAnImGuiWindowSelectsNothing)
+{
+    Click(PixelOf(-330.0f, 100.0f));
+    ASSERT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
+    AddToolWindow();
+    const Pixel from = PixelOf(-230.0f, 80.0f);
+    PointerTo(from);
+    Pass();
+    Press(from);
+    Pass();
+    PointerTo(kInTool);
+    Pass(2);
+    if (!ImGuiSees(kInTool))
+        GTEST_SKIP() << "the window system's pointer is not over this window";
+    EXPECT_FALSE(selection->IsDragging());
+    Release(kInTool);
+    Pass();
+    EXPECT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
+}
+
+TEST_F(Selection, EditorCameraIsNeverPicked)
+{
+    // The editor camera sits at the origin with a scale of one.
+    Click(PixelOf(0.0f, 0.0f));
+    EXPECT_FALSE(IsSelected(editorCamera));
+}
+
 TEST_F(Selection, NothingWithoutAnActiveEditorCamera)
 {
     auto camera = EditorCameraValue();
