@@ -121,11 +121,16 @@ void TransformFrameSystem::OnUpdate()
         if (keys.IsKeyDown(kKeyS))
             mode = kScale;
     }
-    if (queries[kSelected].GetEntities().empty())
+    currentMouse = KV::GetMouseSnapshot();
+    if (queries[kSelected].GetEntities().empty()) {
+        // A drag whose entities went away ends with the button all the same;
+        // held, it resumes when something is selected again.
+        if (currentMouse.IsButtonUp(kLeftButton))
+            dragging = false;
         return;
+    }
     ComputeCentre();
 
-    currentMouse = KV::GetMouseSnapshot();
     // The handles are drawn with the first editor camera, so while it is
     // active it alone turns the cursor into world positions; without one
     // every camera does, in turn.

@@ -109,6 +109,26 @@ TEST_F(Selection, DragEndingOverAnImGuiWindowSelectsNothing)
     EXPECT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
 }
 
+TEST_F(Selection, HandleDragWhoseEntityIsDestroyedEndsOnRelease)
+{
+    Click(PixelOf(-330.0f, 100.0f));
+    TransformFrameSystem* frame = world->AddSystem<TransformFrameSystem>();
+    Pass();
+    const Pixel centre = PixelOf(-300.0f, 100.0f);
+    MoveTo(centre);
+    Pass();
+    Press(centre);
+    Pass();
+    ASSERT_TRUE(frame->IsDragging());
+    entities->RemoveEntity(a);
+    Pass();
+    Release(centre);
+    Pass();
+    EXPECT_FALSE(frame->IsDragging());
+    Click(PixelOf(300.0f, -200.0f));
+    EXPECT_EQ(SelectedEntities(), std::vector<KV::Entity>{c});
+}
+
 TEST_F(Selection, EditorCameraIsNeverPicked)
 {
     // The editor camera sits at the origin with a scale of one.
