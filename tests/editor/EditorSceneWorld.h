@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,20 +148,20 @@ protected:
 
     void MoveTo(Pixel at) { Inject(eventkit::Motion(at.x, at.y)); }
 
-    // ImGui reads the pointer's place from the window system, not from its
-    // events: the window system's pointer is put there as well.
-    void PointerTo(Pixel at)
+    // ImGui finds the window under the pointer from the window system's own
+    // pointer, which a test cannot move without moving it for every program
+    // on the display: the hovered window is set instead, for the updates of
+    // these passes, as ImGui's last frame would have found it.
+    void PassOverTool(int passes = 1)
     {
-        SDL_WarpMouseInWindow(SDL_GetWindowFromID(windowId), at.x, at.y);
-        MoveTo(at);
-    }
-    // After a frame: on a display shared with other test programs another
-    // window may lie under the pointer, and ImGui then does not see it.
-    static bool ImGuiSees(Pixel at)
-    {
-        const ImVec2 seen = ImGui::GetIO().MousePos;
-        return std::fabs(seen.x - static_cast<float>(at.x)) <= 1.0f &&
-               std::fabs(seen.y - static_cast<float>(at.y)) <= 1.0f;
+        for (int i = 0; i < passes; ++i) {
+            ImGuiWindow* tool = ImGui::FindWindowByName("Tool");
+            ASSERT_NE(tool, nullptr);
+            ImGui::GetCurrentContext()->HoveredWindow = tool;
+            world->UpdateStep();
+            world->Draw();
+            KV::SetMouseWheel(0);
+        }
     }
     // A pinned, empty ImGui window of 300 x 200 pixels at the top right.
     void AddToolWindow()

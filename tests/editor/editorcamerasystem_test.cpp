@@ -42,19 +42,22 @@ TEST_F(EditorCamera, MiddleDragPansOneUnitPerPixel)
 TEST_F(EditorCamera, NothingMovesWhileThePointerIsOverAnImGuiWindow)
 {
     AddToolWindow();
-    PointerTo(kInTool);
-    Pass(2);
-    if (!ImGuiSees(kInTool))
-        GTEST_SKIP() << "the window system's pointer is not over this window";
+    MoveTo(kInTool);
+    Pass();
     Press(kInTool, SDL_BUTTON_MIDDLE);
-    Pass();
-    PointerTo({kInTool.x + 50, kInTool.y + 30});
+    PassOverTool();
+    MoveTo({kInTool.x + 50, kInTool.y + 30});
     Inject(eventkit::Wheel(0, 1));
-    Pass();
-    Release({kInTool.x + 50, kInTool.y + 30}, SDL_BUTTON_MIDDLE);
-    Pass();
+    PassOverTool();
     EXPECT_EQ(TransformOf(editorCamera).position, (KV::KMFLOAT3{0.0f, 0.0f, -1.0f}));
     EXPECT_FLOAT_EQ(EditorCameraValue().Width, 1280.0f);
+    // Out of the window, the pan is measured from the last step that looked.
+    MoveTo({kInTool.x + 60, kInTool.y + 30});
+    Pass();
+    Release({kInTool.x + 60, kInTool.y + 30}, SDL_BUTTON_MIDDLE);
+    Pass();
+    EXPECT_FLOAT_EQ(TransformOf(editorCamera).position.x, -60.0f);
+    EXPECT_FLOAT_EQ(TransformOf(editorCamera).position.y, 30.0f);
 }
 
 TEST_F(EditorCamera, WheelZoomsKeepingTheProportion)

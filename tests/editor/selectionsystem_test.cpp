@@ -94,17 +94,18 @@ TEST_F(Selection, DragEndingOverAnImGuiWindowSelectsNothing)
     Click(PixelOf(-330.0f, 100.0f));
     ASSERT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
     AddToolWindow();
+    Pass();
     const Pixel from = PixelOf(-230.0f, 80.0f);
-    PointerTo(from);
+    MoveTo(from);
     Pass();
     Press(from);
     Pass();
-    PointerTo(kInTool);
-    Pass(2);
-    if (!ImGuiSees(kInTool))
-        GTEST_SKIP() << "the window system's pointer is not over this window";
+    EXPECT_TRUE(selection->IsDragging());
+    MoveTo(kInTool);
+    PassOverTool(2);
     EXPECT_FALSE(selection->IsDragging());
     Release(kInTool);
+    PassOverTool();
     Pass();
     EXPECT_EQ(SelectedEntities(), std::vector<KV::Entity>{a});
 }
