@@ -18,8 +18,6 @@ public:
     void OnCreate(std::uint32_t capacity) override;
     void OnUpdate() override;
 
-    float GetAspect() const { return aspect; }
-
     static constexpr std::uint64_t kPanButton = 0x10; // MK_MBUTTON
     static constexpr float kZoomStep = 40.0f;         // width per wheel unit
 
