@@ -26,10 +26,15 @@
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
+#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <stb/stb_image_write.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -253,6 +258,44 @@ protected:
         return box ? box->Centre() : ImVec2(-50.0f, -50.0f);
     }
     static ImGuiWindow* Window(const char* name) { return ImGui::FindWindowByName(name); }
+
+    // The editor's part of the last frame, drawn again from its draw lists
+    // into the back buffer over black and read back.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgba; // top row first
+        std::array<int, 4> At(int x, int y) const
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+            return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+        }
+    };
+    Picture Shot() const
+    {
+        Picture picture;
+        picture.width = static_cast<int>(ImGui::GetIO().DisplaySize.x);
+        picture.height = static_cast<int>(ImGui::GetIO().DisplaySize.y);
+        std::vector<unsigned char> rows(static_cast<std::size_t>(picture.width) * picture.height * 4);
+        glViewport(0, 0, picture.width, picture.height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        picture.rgba.resize(rows.size());
+        const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(rows.data() + (picture.height - 1 - y) * stride, stride, picture.rgba.data() + y * stride);
+        return picture;
+    }
+    static void Save(const Picture& picture, const std::string& file)
+    {
+        stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
+    }
 
     // Every living entity.
     std::size_t EntityCount() const { return entities->GetAllEntities().size(); }
