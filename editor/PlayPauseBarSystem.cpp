@@ -4,6 +4,8 @@
 #include "editor/SceneFile.h"
 
 #include "game/events/GameScene.h"
+#include "game/events/SetPause.h"
+#include "game/events/SetUnPause.h"
 
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
@@ -49,6 +51,9 @@ void PlayPauseBarSystem::OnCreate(std::uint32_t /*capacity*/)
     queries.push_back(EntityQuery{With<Camera>(), With<TAG::EditorCamera>()});
     queries.push_back(EntityQuery{With<Camera>(), Without<TAG::EditorCamera>()});
     SetTimeScale(0.0);
+    // Stopped means stopped: the game's systems would otherwise go on with
+    // the world (some set the time scale back from their own state).
+    world->StopSystems();
 }
 
 std::string PlayPauseBarSystem::TemporaryScenePath()
@@ -103,6 +108,7 @@ void PlayPauseBarSystem::Play()
     case Paused:
         EditorPlayState = Playing;
         SetTimeScale(1.0);
+        eventManager->Publish(EventManager::New<SetUnPause>());
         break;
     case Playing:
         EditorPlayState = Stopped;
@@ -122,12 +128,17 @@ void PlayPauseBarSystem::Play()
 
 void PlayPauseBarSystem::Pause()
 {
+    // The game's systems set the time scale from their own pause state in
+    // every step: the pause goes to them as a pause request too, or the next
+    // step would undo it.
     if (EditorPlayState == Playing) {
         EditorPlayState = Paused;
         SetTimeScale(0.0);
+        eventManager->Publish(EventManager::New<SetPause>());
     } else if (EditorPlayState == Paused) {
         EditorPlayState = Playing;
         SetTimeScale(1.0);
+        eventManager->Publish(EventManager::New<SetUnPause>());
     }
 }
 

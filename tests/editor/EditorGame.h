@@ -51,6 +51,18 @@ struct Box {
     ImVec2 Centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
 };
 
+// A frame read back: rows top first, four bytes a pixel.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba; // top row first
+    std::array<int, 4> At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
 class EditorGame : public GameWorld {
 public:
     bool Pass() { return RunPass(); }
@@ -179,6 +191,20 @@ protected:
         Release(button);
         Frame();
     }
+    // Presses on `from`, moves to `to` over a few frames and lets go there.
+    void Drag(ImVec2 from, ImVec2 to)
+    {
+        Move(from);
+        Frame();
+        Press();
+        Frame();
+        for (int step = 1; step <= 4; ++step) {
+            Move(ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+            Frame();
+        }
+        Release();
+        Frames(2);
+    }
     // Opens the menu of the bar and chooses the item, both found by label.
     void Choose(const std::string& menu, const std::string& item)
     {
@@ -217,6 +243,7 @@ protected:
             struct Glyph {
                 char c;
                 ImVec2 min, max;
+                float line; // the top of the glyph's line of text
             };
             std::vector<Glyph> glyphs;
             for (int i = 0; i + 3 < v.Size; ++i) {
@@ -226,7 +253,7 @@ protected:
                 const ImFontGlyph& g = *found->second;
                 if (v[i + 1].uv.x != g.U1 || v[i + 2].uv.y != g.V1 || v[i + 3].uv.x != g.U0)
                     continue;
-                glyphs.push_back({static_cast<char>(g.Codepoint), v[i].pos, v[i + 2].pos});
+                glyphs.push_back({static_cast<char>(g.Codepoint), v[i].pos, v[i + 2].pos, v[i].pos.y - g.Y0});
                 i += 3;
             }
             for (std::size_t start = 0; start + wanted.size() <= glyphs.size(); ++start) {
@@ -235,9 +262,9 @@ protected:
                     const Glyph& g = glyphs[start + k];
                     match = g.c == wanted[k] &&
                             (k == 0 || (g.min.x >= glyphs[start + k - 1].min.x &&
-                                        g.min.y - glyphs[start + k - 1].min.y < 4.0f &&
-                                        glyphs[start + k - 1].min.y - g.min.y < 4.0f &&
-                                        g.min.x - glyphs[start + k - 1].max.x < 40.0f));
+                                        g.line - glyphs[start + k - 1].line < 1.0f &&
+                                        glyphs[start + k - 1].line - g.line < 1.0f &&
+                                        g.min.x - glyphs[start + k - 1].max.x < 100.0f));
                 }
                 if (match && seen++ == occurrence)
                     return Box{glyphs[start].min, glyphs[start + wanted.size() - 1].max};
@@ -261,16 +288,6 @@ protected:
 
     // The editor's part of the last frame, drawn again from its draw lists
     // into the back buffer over black and read back.
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<unsigned char> rgba; // top row first
-        std::array<int, 4> At(int x, int y) const
-        {
-            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-            return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-        }
-    };
     Picture Shot() const
     {
         Picture picture;
