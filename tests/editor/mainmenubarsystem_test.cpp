@@ -157,6 +157,32 @@ TEST_F(MainMenuBar, AFailedSaveSaysSoAndLeavesWhatWasThere)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(MainMenuBar, ViewStyleSwitchesTheColours)
+{
+    Choose("File", "New");
+    const float dark = ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x;
+    Click(At("View", "##MainMenuBar"));
+    Move(At("Style", "##Menu_00"));
+    Frames(3);
+    Move(At("Light", "##Menu_01"));
+    Frame();
+    Press();
+    Frame();
+    Release();
+    Frames(2);
+    EXPECT_GT(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x, dark + 0.5f);
+    Click(At("View", "##MainMenuBar"));
+    Move(At("Style", "##Menu_00"));
+    Frames(3);
+    Move(At("Dark", "##Menu_01"));
+    Frame();
+    Press();
+    Frame();
+    Release();
+    Frames(2);
+    EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x, dark);
+}
+
 TEST(MainMenuBarPath, SceneExtensionIsAddedUnlessPresentExactly)
 {
     const std::pair<const char*, const char*> table[] = {

@@ -98,6 +98,20 @@ TEST_F(PlayPauseBar, PlayRunsTheGamePauseStopsItsClockAndStopRestoresTheWorld)
     EXPECT_FALSE(EditorCameraActive());
     EXPECT_GT(ActiveGameCameras(), 0);
     EXPECT_FALSE(Find("Resources\\").has_value()); // the editor's windows hide while playing
+    // Play is drawn in the pressed colour while playing, Pause in the normal one.
+    Move(ImVec2(640.0f, 400.0f));
+    Frame();
+    {
+        const editortest::Picture picture = Shot();
+        const ImVec4 active = ImGui::GetStyle().Colors[ImGuiCol_ButtonActive];
+        const ImVec2 play = Button(0);
+        const ImVec2 pause = Button(1);
+        const auto playEdge = picture.At(static_cast<int>(play.x) - 10, static_cast<int>(play.y) - 9);
+        const auto pauseEdge = picture.At(static_cast<int>(pause.x) - 10, static_cast<int>(pause.y) - 9);
+        EXPECT_NEAR(playEdge[2], active.z * 255.0f, 3.0f);
+        EXPECT_NEAR(playEdge[1], active.y * 255.0f, 3.0f);
+        EXPECT_LT(pauseEdge[2], playEdge[2] - 60);
+    }
     Frames(600);
     EXPECT_FALSE(SamePlaces(Units(), units)) << "no unit moved in ten seconds of play";
 
