@@ -17,6 +17,51 @@ bool BackendReady()
     return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().BackendPlatformUserData != nullptr;
 }
 
+// The pointer as the events handed to ImGui tell it. SDL's polled state, which
+// the back-end reads, misses events that did not come from the window system
+// (pushed ones), so buttons held and the position come from the events too.
+struct PointerFromEvents
+{
+    bool held[3] = {false, false, false};
+    bool placed = false;
+    ImVec2 position{0.0f, 0.0f};
+};
+PointerFromEvents pointer;
+
+int ButtonIndex(Uint8 button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+void Track(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEMOTION:
+        pointer.placed = true;
+        pointer.position = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        pointer.placed = true;
+        pointer.position = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (const int index = ButtonIndex(event.button.button); index >= 0)
+            pointer.held[index] = event.type == SDL_MOUSEBUTTONDOWN;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            pointer = PointerFromEvents{};
+        break;
+    default: break;
+    }
+}
+
 } // namespace
 
 bool ImGuiInit(WindowHandle handle)
@@ -24,13 +69,20 @@ bool ImGuiInit(WindowHandle handle)
     NativeWindow* window = detail::LiveWindow(handle);
     if (!window || !ImGui::GetCurrentContext())
         return false;
+    pointer = PointerFromEvents{};
     return ImGui_ImplSDL2_InitForOpenGL(window->sdl, SDL_GL_GetCurrentContext());
 }
 
 void ImGuiNewFrame()
 {
-    if (BackendReady())
-        ImGui_ImplSDL2_NewFrame();
+    if (!BackendReady())
+        return;
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < 3; ++i)
+        io.MouseDown[i] = io.MouseDown[i] || pointer.held[i];
+    if (pointer.placed)
+        io.MousePos = pointer.position;
 }
 
 void ImGuiShutdown()
@@ -46,6 +98,7 @@ bool ImGuiProcessMessage(const Message& message)
     SDL_Event event;
     std::memcpy(&event, message.event.bytes.data(), sizeof(SDL_Event));
     ImGui_ImplSDL2_ProcessEvent(&event);
+    Track(event);
     return true;
 }
 

@@ -1,168 +1,120 @@
-// The transform frame's handles and the selection rectangle as they reach the
-// screen: read back from the editor camera's frame under Xvfb, and saved as
-// PNG files in the build folder to look at.
-#include "EditorSceneWorld.h"
+// The editor's bars and windows as the real game draws them, read back from
+// the window.
+#include "EditorGame.h"
 
-#include "editor/SelectionSystem.h"
-#include "editor/TransformFrameSystem.h"
-
-#include <GL/glew.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
-#include <array>
-#include <string>
+#include "kv/core/PerformanceProfiler.h"
+#include "kv/render/ResourceManager.h"
+
+using editortest::EditorGameTest;
 
 namespace {
 
-using namespace editortest;
+using Rgba = std::array<int, 4>;
 
-using Rgb = std::array<int, 3>;
-
-// Registered after the tools: reads the whole frame at the end of each
-// camera's second pass, before the ImGui frame and the swap.
-class FrameGrab : public KV::DrawableComponentSystem {
-public:
-    void OnUpdate() override {}
-    void OnRender() override {}
-    void OnPostRender() override
-    {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        width = viewport[2];
-        height = viewport[3];
-        rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-
-    // A window pixel counted from the top.
-    Rgb At(Pixel p) const
-    {
-        const std::size_t at = (static_cast<std::size_t>(height - 1 - p.y) * width + p.x) * 4;
-        return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-
-    bool Save(const std::string& name) const
-    {
-        // Rows from the top, as image files keep them.
-        std::vector<unsigned char> flipped(rgba.size());
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
-                        flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
-        return stbi_write_png(name.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
-    }
-
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-class EditorDrawing : public EditorSceneTest {
-protected:
-    void SetUp() override
-    {
-        EditorSceneTest::SetUp();
-        world->AddSystem<TransformFrameSystem>();
-        world->AddSystem<SelectionSystem>();
-        grab = world->AddSystem<FrameGrab>();
-    }
-
-    FrameGrab* grab = nullptr;
-};
-
-bool Black(const Rgb& c)
+// Whether any pixel of the box has a colour that passes the test.
+template <class Test>
+bool AnyPixel(const editortest::Picture& picture, const editortest::Box& box, Test test)
 {
-    return c[0] < 8 && c[1] < 8 && c[2] < 8;
+    for (int y = static_cast<int>(box.min.y); y <= static_cast<int>(box.max.y); ++y)
+        for (int x = static_cast<int>(box.min.x); x <= static_cast<int>(box.max.x); ++x)
+            if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && test(picture.At(x, y)))
+                return true;
+    return false;
 }
 
-TEST_F(EditorDrawing, HandlesAndSelectionRectangleShowInTheEditorCamera)
+bool Bluish(const Rgba& c)
 {
-    // The level stays loaded, but only the editor camera draws, cleared to
-    // black, over a place of the world where nothing of the level lies.
-    KV::EntityQuery gameCameras{KV::With<KV::COMPONENT::Camera>(), KV::Without<KV::COMPONENT::TAG::EditorCamera>()};
-    entities->RefreshQuery(gameCameras);
-    ASSERT_FALSE(gameCameras.GetEntities().empty());
-    for (const KV::Entity camera : gameCameras.GetEntities()) {
-        auto value = entities->GetComponent<KV::COMPONENT::Camera>(camera);
-        value.Active = false;
-        entities->SetComponent(camera, value);
-    }
-    auto view = EditorCameraValue();
-    view.Clear = true;
-    entities->SetComponent(editorCamera, view);
-    auto place = TransformOf(editorCamera);
-    place.position.x = 10000.0f;
-    entities->SetComponent(editorCamera, place);
-    const KV::Entity box = AddBox(10100.0f, 50.0f, 0.5f, 40.0f, 40.0f);
-    Pass(2);
-    ASSERT_GT(grab->width, 0);
-    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f, 50.0f))));
-
-    entities->AddComponent<KV::Selected>(box);
-    Pass(2);
-    // A selection drag under way from empty space, away from the handles.
-    const Pixel from = PixelOf(9700.0f, -50.0f);
-    const Pixel to = PixelOf(9900.0f, -200.0f);
-    MoveTo(from);
-    Pass();
-    Press(from);
-    Pass();
-    MoveTo(to);
-    Pass();
-    EXPECT_TRUE(grab->Save("editor_handles_and_selection.png"));
-
-    // The move handles: the square on the centre, the arrows up and right.
-    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f, 50.0f))));
-    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f, 50.0f + 40.0f))));
-    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f + 40.0f, 50.0f))));
-    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f + 40.0f, 50.0f + 40.0f))));
-    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f - 40.0f, 50.0f))));
-
-    // The rectangle: translucent green over black, nothing outside it.
-    const Rgb inside = grab->At(PixelOf(9800.0f, -120.0f));
-    EXPECT_NEAR(inside[0], 0, 2);
-    EXPECT_NEAR(inside[1], 77, 3);
-    EXPECT_NEAR(inside[2], 0, 2);
-    EXPECT_TRUE(Black(grab->At(PixelOf(9690.0f, -120.0f))));
-    EXPECT_TRUE(Black(grab->At(PixelOf(9800.0f, -210.0f))));
-
-    // Rotate mode shows the rotator alone.
-    Release(to);
-    Pass();
-    Key(true, SDL_SCANCODE_R, SDLK_r);
-    Pass(2);
-    Key(false, SDL_SCANCODE_R, SDLK_r);
-    Pass();
-    EXPECT_TRUE(grab->Save("editor_rotator.png"));
-    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f, 50.0f + 60.0f))));
-    EXPECT_TRUE(Black(grab->At(PixelOf(9800.0f, -120.0f))));
+    return c[2] > c[0] + 40 && c[2] > 60;
 }
 
-TEST_F(EditorDrawing, HandlesOverTheLevelToLookAt)
+TEST_F(EditorGameTest, EveryIconOfTheToolsLoads)
 {
-    const KV::Entity box = AddBox(-200.0f, 100.0f, 0.5f, 40.0f, 40.0f);
-    entities->AddComponent<KV::Selected>(box);
-    Pass(2);
-    const Pixel from = PixelOf(100.0f, 150.0f);
-    MoveTo(from);
-    Pass();
-    Press(from);
-    Pass();
-    MoveTo(PixelOf(400.0f, -100.0f));
-    Pass();
-    EXPECT_TRUE(grab->Save("editor_over_level1.png"));
-    // Whichever camera is drawn last, the rectangle lies under the drag and
-    // the handles on the box, in the editor camera's view.
-    const Rgb inside = grab->At(PixelOf(250.0f, 25.0f));
-    EXPECT_GT(inside[1], inside[0] + 40);
-    EXPECT_GT(inside[1], inside[2] + 40);
-    const Rgb corner = grab->At(PixelOf(395.0f, -95.0f));
-    EXPECT_GT(corner[1], corner[0] + 40);
-    const Rgb arrow = grab->At(PixelOf(-200.0f, 100.0f + 40.0f));
-    EXPECT_GT(arrow[1], arrow[0] + 40); // the up arrow is green
-    Release(PixelOf(400.0f, -100.0f));
-    Pass();
+    for (const char* icon : {"Resources\\Engine\\Shader.png", "Resources\\Engine\\Audio.png",
+                             "Resources\\Engine\\Font.png", "Resources\\Engine\\Archetype.png",
+                             "Resources\\Engine\\Prefabs.png", "Resources\\Engine\\Text.png",
+                             PlayPauseBarSystem::kPlayIcon, PlayPauseBarSystem::kPauseIcon})
+        EXPECT_NE(KV::ResourceManager::Instance().GetTexture(icon), nullptr) << icon;
+}
+
+TEST_F(EditorGameTest, BarsAndWindowsAreDrawnWhereTheyBelong)
+{
+    Choose("File", "New");
+    Choose("Debug", "Debug Log");
+    log->RunCommand("help");
+    log->AddLine("[error] something broke");
+    // The two floating windows open on top of each other: the log moves aside.
+    const ImGuiWindow* logWindow = Window("Debug Log");
+    ASSERT_NE(logWindow, nullptr);
+    Drag(ImVec2(logWindow->Pos.x + 30.0f, logWindow->Pos.y + 8.0f), ImVec2(700.0f, 250.0f));
+    const ImGuiWindow* moved = Window("Debug Log");
+    Drag(ImVec2(moved->Pos.x + moved->Size.x - 3.0f, moved->Pos.y + moved->Size.y - 3.0f),
+         ImVec2(1250.0f, 480.0f));
+    Choose("Debug", "Profiler");
+    KV::PerformanceProfiler::Instance()->BeginSample("Drawn Section");
+    clock->Advance(1'000'000);
+    KV::PerformanceProfiler::Instance()->EndSample();
+    Frames(2);
+
+    const editortest::Picture picture = Shot();
+    Save(picture, "editor_windows.png");
+    const float width = ImGui::GetIO().DisplaySize.x;
+    const float height = ImGui::GetIO().DisplaySize.y;
+
+    // The menu bar along the top, its menus written on it.
+    const float bar = menuBar->GetHeight();
+    ASSERT_GT(bar, 10.0f);
+    const Rgba barColour = picture.At(static_cast<int>(width) - 20, static_cast<int>(bar / 2));
+    EXPECT_GT(barColour[0], 20);
+    EXPECT_LT(barColour[0], 80);
+    const std::optional<editortest::Box> file = Find("File", 0, "##MainMenuBar");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_LT(file->max.y, bar);
+    EXPECT_TRUE(AnyPixel(picture, *file, [](const Rgba& c) { return c[0] > 180 && c[1] > 180; }));
+
+    // The play bar right below it, 6.5 % of the height, the Play icon at 37.5 %
+    // of the width drawn green.
+    const ImGuiWindow* play = Window("Play Pause");
+    ASSERT_NE(play, nullptr);
+    EXPECT_NEAR(play->Pos.y, bar, 0.5f);
+    EXPECT_NEAR(play->Size.y, height * 0.065f, 1.0f); // ImGui keeps whole pixels
+    const editortest::Box playButton{ImVec2(width * 0.375f, play->Pos.y), ImVec2(width * 0.375f + 24.0f, play->Pos.y + play->Size.y)};
+    EXPECT_TRUE(AnyPixel(picture, playButton, [](const Rgba& c) { return c[1] > 150 && c[1] > c[0] + 60; }));
+
+    // The browser along the bottom: folder buttons in its grid.
+    const ImGuiWindow* resources = Window("Resources");
+    ASSERT_NE(resources, nullptr);
+    EXPECT_NEAR(resources->Pos.y, height * 0.7f, 0.5f);
+    EXPECT_NEAR(resources->Size.x, width * 0.8f, 0.5f);
+    const std::optional<editortest::Box> prefabs = Find("Prefabs", 0);
+    ASSERT_TRUE(prefabs.has_value());
+    const float cell = width * 0.6f / 12.0f;
+    EXPECT_TRUE(Bluish(picture.At(static_cast<int>(prefabs->min.x + cell / 2), static_cast<int>(prefabs->min.y - cell / 2))));
+
+    // The log: the echo orange, the error red.
+    const std::optional<editortest::Box> echo = Find("# help");
+    const std::optional<editortest::Box> error = Find("[error] something broke");
+    ASSERT_TRUE(echo.has_value());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(AnyPixel(picture, *echo, [](const Rgba& c) { return c[0] > 200 && c[1] > 150 && c[1] < 220 && c[2] < 170; }));
+    EXPECT_TRUE(AnyPixel(picture, *error, [](const Rgba& c) { return c[0] > 200 && c[1] < 130 && c[2] < 130; }));
+
+    // The profiler: its row and its plot's frame.
+    const std::optional<editortest::Box> row = Find("| 1 | Drawn Section", 0, "Profiler");
+    ASSERT_TRUE(row.has_value());
+    const std::optional<editortest::Box> overlay = Find("Total Time: 0.001000", 0, "Profiler");
+    ASSERT_TRUE(overlay.has_value());
+    EXPECT_TRUE(Bluish(picture.At(static_cast<int>(overlay->min.x) - 6, static_cast<int>(overlay->Centre().y))));
 }
 
 } // namespace

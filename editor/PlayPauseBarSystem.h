@@ -1,0 +1,41 @@
+// The editor's play, pause and stop control: a thin bar below the main menu
+// bar with a Play and a Pause button. Play from the stopped state saves the
+// world to Resources/Scenes/tmp.scene beside the program, looks through the
+// game's cameras and starts the game; Play while playing stops it and reloads
+// that file, back on the editor camera. Pause freezes and resumes game time.
+#pragma once
+
+#include "kv/ecs/ComponentSystem.h"
+
+#include <cstdint>
+#include <string>
+
+class PlayPauseBarSystem : public KV::ComponentSystem
+{
+public:
+    ~PlayPauseBarSystem() override;
+
+    void OnCreate(std::uint32_t capacity) override;
+    void OnUpdate() override;
+    void OnDraw();
+
+    // The two buttons' transitions.
+    void Play();
+    void Pause();
+
+    // The full path of the scene file Play writes and Stop reads.
+    static std::string TemporaryScenePath();
+
+    static constexpr const char* kPlayIcon = "Resources\\Engine\\Play.dds";
+    static constexpr const char* kPauseIcon = "Resources\\Engine\\Pause.dds";
+
+private:
+    // The first editor camera active and the game cameras not, or the reverse.
+    void LookThrough(bool editorCamera);
+    bool IconButton(const char* id, const char* icon);
+
+    bool registered = false;
+    // Whether the last Play wrote the world out: Stop reloads only then, so a
+    // failed write never costs the user the world.
+    bool sceneSaved = false;
+};

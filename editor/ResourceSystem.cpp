@@ -1,0 +1,285 @@
+#include "editor/ResourceSystem.h"
+
+#include "editor/ContextEvent.h"
+#include "editor/ContextMenuSystem.h"
+
+#include "kv/app/Window.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/ecs/WorldCore.h"
+#include "kv/editor/ImGuiSystem.h"
+#include "kv/render/ResourceManager.h"
+#include "kv/render/Texture.h"
+
+#include "platform/Drop.h"
+#include "platform/Files.h"
+#include "platform/MessageIds.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kShaderIcon = "Resources\\Engine\\Shader.png";
+constexpr const char* kAudioIcon = "Resources\\Engine\\Audio.png";
+constexpr const char* kFontIcon = "Resources\\Engine\\Font.png";
+constexpr const char* kArchetypeIcon = "Resources\\Engine\\Archetype.png";
+constexpr const char* kPrefabIcon = "Resources\\Engine\\Prefabs.png";
+constexpr const char* kTextIcon = "Resources\\Engine\\Text.png";
+
+bool Contains(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+ImTextureID TextureId(const KV::Texture& texture)
+{
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.GetId()));
+}
+
+} // namespace
+
+ResourceSystem::ResourceSystem(KV::Window& window) : _window(&window) {}
+
+ResourceSystem::~ResourceSystem()
+{
+    // The drop hook stays on the window: it must not find this system again.
+    if (_window && platform::GetProp(_window->GetHandle(), kWindowProperty) == this)
+        platform::SetProp(_window->GetHandle(), kWindowProperty, nullptr);
+    if (registered && world)
+        if (KV::ImGuiSystem* host = world->GetSystem<KV::ImGuiSystem>())
+            host->RemoveWindow(KV::ImGuiCallback(this, &ResourceSystem::OnDraw));
+}
+
+void ResourceSystem::OnCreate(std::uint32_t /*capacity*/)
+{
+    if (registered)
+        return;
+    _executableFolder = platform::ExecutableFolder() + "\\";
+    _window->AddMessageHook(&ResourceSystem::OnDropFiles);
+    platform::SetProp(_window->GetHandle(), kWindowProperty, this);
+    platform::DragAcceptFiles(_window->GetHandle(), true);
+    eventManager->Subscribe(this, &ResourceSystem::OnContextEvent);
+    if (KV::ImGuiSystem* host = world->GetSystem<KV::ImGuiSystem>()) {
+        KV::WindowDesc desc;
+        desc.name = "Resources";
+        desc.flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
+        desc.position = {{0.0f, 0.7f}, ImGuiCond_Always, {0.0f, 0.0f}, true};
+        desc.size = {{0.8f, 0.31f}, ImGuiCond_Always, true};
+        host->AddWindow(KV::ImGuiCallback(this, &ResourceSystem::OnDraw), desc);
+    }
+    registered = true;
+    Relist();
+}
+
+std::vector<std::string> ResourceSystem::ListDirectory(const std::string& pattern)
+{
+    std::vector<std::string> names = platform::ListDirectory(pattern);
+    for (auto hidden = HiddenResourceFolders.rbegin(); hidden != HiddenResourceFolders.rend(); ++hidden) {
+        const auto found = std::find(names.begin(), names.end(), *hidden);
+        if (found != names.end())
+            names.erase(found);
+    }
+    return names;
+}
+
+std::string ResourceSystem::GetExtension(const std::string& name)
+{
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+void ResourceSystem::Relist()
+{
+    _entries = ListDirectory(_executableFolder + _currentFolder + "*");
+}
+
+void ResourceSystem::Back()
+{
+    if (_backHistory.empty())
+        return;
+    _forwardHistory.push_back(_currentFolder);
+    _currentFolder = _backHistory.back();
+    _backHistory.pop_back();
+    Relist();
+}
+
+void ResourceSystem::Forward()
+{
+    if (_forwardHistory.empty())
+        return;
+    _backHistory.push_back(_currentFolder);
+    _currentFolder = _forwardHistory.back();
+    _forwardHistory.pop_back();
+    Relist();
+}
+
+bool ResourceSystem::DrawCell(const std::string& name, float size)
+{
+    const std::string extension = GetExtension(name);
+    if (extension.empty()) {
+        ImGui::PushID(name.c_str());
+        if (ImGui::Button("", ImVec2(size, size))) {
+            _backHistory.push_back(_currentFolder);
+            _forwardHistory.clear();
+            _currentFolder += name + "\\";
+            Relist();
+            ImGui::PopID();
+            return false;
+        }
+        ImGui::PopID();
+        ImGui::TextWrapped("%s", name.c_str());
+        return true;
+    }
+
+    const char* payloadId = nullptr;
+    const char* icon = nullptr;
+    bool image = false;
+    if (Contains(_imageExtensions, extension)) {
+        payloadId = "TextureSelected";
+        image = true;
+    } else if (extension == _shaderExtensions[0]) {
+        payloadId = "VertexShaderSelected";
+        icon = kShaderIcon;
+    } else if (extension == _shaderExtensions[1]) {
+        payloadId = "FragmentShaderSelected";
+        icon = kShaderIcon;
+    } else if (Contains(_audioExtensions, extension)) {
+        payloadId = "AudioSelected";
+        icon = kAudioIcon;
+    } else if (extension == "ttf") {
+        payloadId = "FontSelected";
+        icon = kFontIcon;
+    } else if (extension == "archetype") {
+        payloadId = "ArchetypeSelected";
+        icon = kArchetypeIcon;
+    } else if (extension == _prefabExtension) {
+        payloadId = "PrefabSelected";
+        icon = kPrefabIcon;
+    } else if (extension == "txt") {
+        payloadId = "TextSelected";
+        icon = kTextIcon;
+    } else {
+        return true; // of no known kind: an empty cell
+    }
+
+    _currentFile = _currentFolder + name;
+    // A missing picture or icon leaves the cell empty, name and all.
+    KV::Texture* texture = KV::ResourceManager::Instance().GetTexture(image ? _currentFile : std::string(icon));
+    if (!texture)
+        return true;
+    const ImTextureID id = TextureId(*texture);
+    ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f),
+                 ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    if (ImGui::IsItemHovered())
+        _hoveredFile = _currentFile;
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
+        if (extension == "txt") {
+            std::ifstream in(platform::NativePath(_executableFolder + _currentFile));
+            _payload.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (extension == _prefabExtension) {
+            _payload = name.substr(0, name.find(".prefab"));
+        } else {
+            _payload = _currentFile;
+        }
+        // The receivers take the payload as the text's bytes up to its end.
+        ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
+        ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
+                     ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        ImGui::EndDragDropSource();
+    }
+    ImGui::TextWrapped("%s", name.c_str());
+    return true;
+}
+
+void ResourceSystem::OnDraw()
+{
+    const float width = ImGui::GetIO().DisplaySize.x;
+    const float size = width * 0.6f / 12.0f;
+
+    ImGui::BeginChild("0", ImVec2(width * 0.68f, 32.0f), true, 0);
+    if (ImGui::SmallButton("<"))
+        Back();
+    ImGui::SameLine(0.0f, -1.0f);
+    if (ImGui::SmallButton(">"))
+        Forward();
+    ImGui::SameLine(0.0f, -1.0f);
+    ImGui::TextUnformatted(_currentFolder.c_str());
+    ImGui::EndChild();
+
+    ImGui::BeginChild("1", ImVec2(0.0f, 0.0f), false, 0);
+    ImGui::Columns(12, nullptr, true);
+    _hoveredFile.clear(); // set again by the cell under the pointer
+    for (const std::string& name : std::vector<std::string>(_entries)) {
+        if (!DrawCell(name, size))
+            break;
+        ImGui::NextColumn();
+    }
+    ImGui::Columns(1);
+    const bool rightClick = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    ImGui::EndChild();
+
+    // A right click on a file offers to copy it.
+    if (rightClick && !_hoveredFile.empty())
+        if (KV::ContextMenuSystem* menu = world->GetSystem<KV::ContextMenuSystem>()) {
+            _contextFile = _hoveredFile;
+            menu->Open("File Context", ImGui::GetMousePos(), {"Copy"});
+        }
+}
+
+void ResourceSystem::OnContextEvent(KV::ContextEvent* event)
+{
+    if (event->name != "File Context")
+        return;
+    if (event->action == "Copy")
+        _copiedFile = _contextFile.empty() ? _currentFile : _contextFile;
+}
+
+bool ResourceSystem::CopyIntoCurrentFolder(const std::string& source)
+{
+    const std::size_t slash = source.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        std::cout << "The dropped file \"" << source << "\" has no usable name; it was not copied" << std::endl;
+        return false;
+    }
+    const fs::path destination = platform::NativePath(GetCurrentFolderPath() + name);
+    std::error_code error;
+    if (fs::symlink_status(destination, error).type() != fs::file_type::not_found) {
+        std::cout << "\"" << name << "\" is already in " << _currentFolder << "; the dropped file was not copied"
+                  << std::endl;
+        return false;
+    }
+    if (!fs::is_regular_file(platform::NativePath(source), error)) {
+        std::cout << "The dropped \"" << source << "\" is not a file that can be read; it was not copied" << std::endl;
+        return false;
+    }
+    if (!fs::copy_file(platform::NativePath(source), destination, fs::copy_options::none, error)) {
+        std::cout << "The dropped file \"" << source << "\" could not be copied to " << _currentFolder << " ("
+                  << error.message() << ")" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void ResourceSystem::OnDropFiles(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                 std::int64_t /*lParam*/)
+{
+    if (message != platform::WM_DROPFILES)
+        return;
+    auto* system = static_cast<ResourceSystem*>(platform::GetProp(window, kWindowProperty));
+    if (!system)
+        return;
+    // Only the first of several dropped files is taken.
+    const std::string source = platform::DragQueryFile(wParam, 0);
+    if (!source.empty())
+        system->CopyIntoCurrentFolder(source);
+    platform::DragFinish(wParam);
+}

@@ -1,0 +1,209 @@
+// The resource browser in the real game: it lists the asset tree beside the
+// program without the hidden folders, enters and leaves folders through its
+// history, starts drags with each kind's payload, takes "Copy" from its
+// file menu, and copies a file dropped on the window into the folder shown,
+// refusing names that would overwrite or leave the folder.
+#include "EditorGame.h"
+
+#include "platform/Files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+using editortest::EditorGameTest;
+
+namespace {
+
+class ResourceBrowser : public EditorGameTest {
+protected:
+    void SetUp() override
+    {
+        EditorGameTest::SetUp();
+        Choose("File", "New");
+    }
+
+    float CellSize() const { return ImGui::GetIO().DisplaySize.x * 0.6f / 12.0f; }
+    // The middle of the button or icon above an entry's name (wrapped names
+    // are found by their start).
+    ImVec2 Cell(const std::string& name)
+    {
+        const std::optional<editortest::Box> box = Find(name.substr(0, 8));
+        EXPECT_TRUE(box.has_value()) << name << " is not in the grid";
+        if (!box)
+            return ImVec2(-50.0f, -50.0f);
+        return ImVec2(box->min.x + CellSize() / 2, box->min.y - CellSize() / 2);
+    }
+    // The grid shows the folder entered from the frame after the click.
+    void Enter(const std::string& folder)
+    {
+        Click(Cell(folder));
+        Frame();
+    }
+    // Presses on the cell and drags it a little way, holding the button.
+    const ImGuiPayload* StartDrag(const std::string& name)
+    {
+        const ImVec2 from = Cell(name);
+        Move(from);
+        Frame();
+        Press();
+        Frame();
+        for (int step = 1; step <= 3; ++step) {
+            Move(ImVec2(from.x + 10.0f * step, from.y - 20.0f * step));
+            Frame();
+        }
+        return ImGui::GetDragDropPayload();
+    }
+    void EndDrag()
+    {
+        Move(ImVec2(640.0f, 200.0f));
+        Frame();
+        Release();
+        Frames(2);
+    }
+};
+
+TEST_F(ResourceBrowser, ListsTheAssetTreeWithoutTheHiddenFolders)
+{
+    std::vector<std::string> expected = platform::ListDirectory(platform::ExecutableFolder() + "/Resources");
+    ASSERT_NE(std::find(expected.begin(), expected.end(), "Engine"), expected.end());
+    std::erase(expected, "Engine");
+    std::erase(expected, "Levels");
+    EXPECT_EQ(browser->GetEntries(), expected);
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\");
+    EXPECT_FALSE(Find("Engine").has_value());
+    EXPECT_TRUE(Find("Prefabs").has_value());
+    EXPECT_TRUE(Find("Resources\\").has_value()); // the navigation bar
+}
+
+TEST(ResourceListing, HidesTheFirstEntryOfEachHiddenNameInAnyFolder)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("tessaril-listing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Engine");
+    std::filesystem::create_directories(folder / "Levels");
+    std::filesystem::create_directories(folder / "Other");
+    std::ofstream(folder / "b.txt") << "b";
+    EXPECT_EQ(ResourceSystem::ListDirectory(folder.string() + "/*"), (std::vector<std::string>{"Other", "b.txt"}));
+    EXPECT_TRUE(ResourceSystem::ListDirectory(folder.string() + "/missing/*").empty());
+    std::filesystem::remove_all(folder);
+
+    const std::pair<const char*, const char*> extensions[] = {
+        {"a.png", "png"}, {"notes", ""}, {"x.PNG", "PNG"}, {"a.prefab.prefab", "prefab"}, {"end.", ""}};
+    for (const auto& [name, extension] : extensions)
+        EXPECT_EQ(ResourceSystem::GetExtension(name), extension) << name;
+}
+
+TEST_F(ResourceBrowser, EntersFoldersAndWalksItsHistory)
+{
+    // Back and forward with nothing to go to do nothing.
+    Click(At("<"));
+    Click(At(">"));
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\");
+
+    Enter("Prefabs");
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\Prefabs\\");
+    EXPECT_EQ(browser->GetEntries(), (std::vector<std::string>{"PlayerRanger.prefab", "PlayerWarrior.prefab"}));
+    EXPECT_EQ(browser->GetBackHistory(), (std::vector<std::string>{"Resources\\"}));
+
+    Click(At("<"));
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\");
+    EXPECT_EQ(browser->GetForwardHistory(), (std::vector<std::string>{"Resources\\Prefabs\\"}));
+    EXPECT_TRUE(browser->GetBackHistory().empty());
+
+    Click(At(">"));
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\Prefabs\\");
+    EXPECT_EQ(browser->GetBackHistory(), (std::vector<std::string>{"Resources\\"}));
+    EXPECT_TRUE(browser->GetForwardHistory().empty());
+
+    // Entering a folder forgets the way forward.
+    Click(At("<"));
+    Frame();
+    Enter("Scenes");
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\Scenes\\");
+    EXPECT_TRUE(browser->GetForwardHistory().empty());
+}
+
+TEST_F(ResourceBrowser, DragsCarryEachKindsPayload)
+{
+    Enter("Prefabs");
+    const ImGuiPayload* prefab = StartDrag("PlayerRanger.prefab");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_TRUE(prefab->IsDataType("PrefabSelected"));
+    EXPECT_STREQ(static_cast<const char*>(prefab->Data), "PlayerRanger");
+    EndDrag();
+
+    Click(At("<"));
+    Frame();
+    Enter("Textures");
+    const ImGuiPayload* texture = StartDrag("Quillmark_Eastholm_WEB_WHITE.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->IsDataType("TextureSelected"));
+    EXPECT_STREQ(static_cast<const char*>(texture->Data), "Resources\\Textures\\Quillmark_Eastholm_WEB_WHITE.png");
+    EndDrag();
+}
+
+TEST_F(ResourceBrowser, CopyFromTheFileMenuTakesTheFileClicked)
+{
+    Enter("Prefabs");
+    ASSERT_TRUE(browser->GetCopiedFile().empty());
+    const ImVec2 warrior = Cell("PlayerWarrior.prefab");
+    // A right click held for a few frames, as a hand does: the menu opens
+    // under the pointer and the release over it shows its entries.
+    Move(warrior);
+    Frame();
+    Press(1);
+    Frames(3);
+    Release(1);
+    Frames(2);
+    ASSERT_TRUE(world->GetSystem<KV::ContextMenuSystem>()->IsOpen());
+    Click(At("Copy"));
+    EXPECT_EQ(browser->GetCopiedFile(), "Resources\\Prefabs\\PlayerWarrior.prefab");
+    EXPECT_FALSE(world->GetSystem<KV::ContextMenuSystem>()->IsOpen());
+}
+
+TEST_F(ResourceBrowser, DroppedFilesAreCopiedInButNeverOverwriteOrLeaveTheFolder)
+{
+    const auto outside = std::filesystem::temp_directory_path() / ("tessaril-drop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    const std::string name = "dropped-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(outside / name) << "dropped";
+    std::ofstream(outside / "second.txt") << "second";
+    std::ofstream(outside / "PlayerRanger.prefab") << "not a prefab";
+
+    Enter("Prefabs");
+    const std::filesystem::path shown = platform::ExecutableFolder() + "/Resources/Prefabs";
+    const std::string ranger = [&] {
+        std::ifstream in(shown / "PlayerRanger.prefab");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    // Of several files only the first is taken.
+    Drop({(outside / name).string(), (outside / "second.txt").string()});
+    Frame();
+    ASSERT_TRUE(std::filesystem::exists(shown / name));
+    EXPECT_FALSE(std::filesystem::exists(shown / "second.txt"));
+    std::ifstream copied(shown / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "dropped");
+    copied.close();
+    std::filesystem::remove(shown / name);
+
+    // A file of a name already there is refused, the old one kept.
+    testing::internal::CaptureStdout();
+    Drop({(outside / "PlayerRanger.prefab").string()});
+    Frame();
+    // A name that leads out of the folder is refused.
+    Drop({(outside / "..").string()});
+    Frame();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("already in"), std::string::npos) << said;
+    EXPECT_NE(said.find("no usable name"), std::string::npos) << said;
+    std::ifstream kept(shown / "PlayerRanger.prefab");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), ranger);
+    EXPECT_EQ(platform::ListDirectory(shown.string()),
+              (std::vector<std::string>{"PlayerRanger.prefab", "PlayerWarrior.prefab"}));
+    std::filesystem::remove_all(outside);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The transform frame's handles and the selection rectangle as they reach the
+// screen: read back from the editor camera's frame under Xvfb, and saved as
+// PNG files in the build folder to look at.
+#include "EditorSceneWorld.h"
+
+#include "editor/SelectionSystem.h"
+#include "editor/TransformFrameSystem.h"
+
+#include <GL/glew.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using namespace editortest;
+
+using Rgb = std::array<int, 3>;
+
+// Registered after the tools: reads the whole frame at the end of each
+// camera's second pass, before the ImGui frame and the swap.
+class FrameGrab : public KV::DrawableComponentSystem {
+public:
+    void OnUpdate() override {}
+    void OnRender() override {}
+    void OnPostRender() override
+    {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+        rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+
+    // A window pixel counted from the top.
+    Rgb At(Pixel p) const
+    {
+        const std::size_t at = (static_cast<std::size_t>(height - 1 - p.y) * width + p.x) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2]};
+    }
+
+    bool Save(const std::string& name) const
+    {
+        // Rows from the top, as image files keep them.
+        std::vector<unsigned char> flipped(rgba.size());
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
+        return stbi_write_png(name.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    }
+
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+class EditorDrawing : public EditorSceneTest {
+protected:
+    void SetUp() override
+    {
+        EditorSceneTest::SetUp();
+        world->AddSystem<TransformFrameSystem>();
+        world->AddSystem<SelectionSystem>();
+        grab = world->AddSystem<FrameGrab>();
+    }
+
+    FrameGrab* grab = nullptr;
+};
+
+bool Black(const Rgb& c)
+{
+    return c[0] < 8 && c[1] < 8 && c[2] < 8;
+}
+
+TEST_F(EditorDrawing, HandlesAndSelectionRectangleShowInTheEditorCamera)
+{
+    // The level stays loaded, but only the editor camera draws, cleared to
+    // black, over a place of the world where nothing of the level lies.
+    KV::EntityQuery gameCameras{KV::With<KV::COMPONENT::Camera>(), KV::Without<KV::COMPONENT::TAG::EditorCamera>()};
+    entities->RefreshQuery(gameCameras);
+    ASSERT_FALSE(gameCameras.GetEntities().empty());
+    for (const KV::Entity camera : gameCameras.GetEntities()) {
+        auto value = entities->GetComponent<KV::COMPONENT::Camera>(camera);
+        value.Active = false;
+        entities->SetComponent(camera, value);
+    }
+    auto view = EditorCameraValue();
+    view.Clear = true;
+    entities->SetComponent(editorCamera, view);
+    auto place = TransformOf(editorCamera);
+    place.position.x = 10000.0f;
+    entities->SetComponent(editorCamera, place);
+    const KV::Entity box = AddBox(10100.0f, 50.0f, 0.5f, 40.0f, 40.0f);
+    Pass(2);
+    ASSERT_GT(grab->width, 0);
+    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f, 50.0f))));
+
+    entities->AddComponent<KV::Selected>(box);
+    Pass(2);
+    // A selection drag under way from empty space, away from the handles.
+    const Pixel from = PixelOf(9700.0f, -50.0f);
+    const Pixel to = PixelOf(9900.0f, -200.0f);
+    MoveTo(from);
+    Pass();
+    Press(from);
+    Pass();
+    MoveTo(to);
+    Pass();
+    EXPECT_TRUE(grab->Save("editor_handles_and_selection.png"));
+
+    // The move handles: the square on the centre, the arrows up and right.
+    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f, 50.0f))));
+    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f, 50.0f + 40.0f))));
+    EXPECT_FALSE(Black(grab->At(PixelOf(10100.0f + 40.0f, 50.0f))));
+    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f + 40.0f, 50.0f + 40.0f))));
+    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f - 40.0f, 50.0f))));
+
+    // The rectangle: translucent green over black, nothing outside it.
+    const Rgb inside = grab->At(PixelOf(9800.0f, -120.0f));
+    EXPECT_NEAR(inside[0], 0, 2);
+    EXPECT_NEAR(inside[1], 77, 3);
+    EXPECT_NEAR(inside[2], 0, 2);
+    EXPECT_TRUE(Black(grab->At(PixelOf(9690.0f, -120.0f))));
+    EXPECT_TRUE(Black(grab->At(PixelOf(9800.0f, -210.0f))));
+
+    // Rotate mode shows the rotator alone.
+    Release(to);
+    Pass();
+    Key(true, SDL_SCANCODE_R, SDLK_r);
+    Pass(2);
+    Key(false, SDL_SCANCODE_R, SDLK_r);
+    Pass();
+    EXPECT_TRUE(grab->Save("editor_rotator.png"));
+    EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f, 50.0f + 60.0f))));
+    EXPECT_TRUE(Black(grab->At(PixelOf(9800.0f, -120.0f))));
+}
+
+TEST_F(EditorDrawing, HandlesOverTheLevelToLookAt)
+{
+    const KV::Entity box = AddBox(-200.0f, 100.0f, 0.5f, 40.0f, 40.0f);
+    entities->AddComponent<KV::Selected>(box);
+    Pass(2);
+    const Pixel from = PixelOf(100.0f, 150.0f);
+    MoveTo(from);
+    Pass();
+    Press(from);
+    Pass();
+    MoveTo(PixelOf(400.0f, -100.0f));
+    Pass();
+    EXPECT_TRUE(grab->Save("editor_over_level1.png"));
+    // Whichever camera is drawn last, the rectangle lies under the drag and
+    // the handles on the box, in the editor camera's view.
+    const Rgb inside = grab->At(PixelOf(250.0f, 25.0f));
+    EXPECT_GT(inside[1], inside[0] + 40);
+    EXPECT_GT(inside[1], inside[2] + 40);
+    const Rgb corner = grab->At(PixelOf(395.0f, -95.0f));
+    EXPECT_GT(corner[1], corner[0] + 40);
+    const Rgb arrow = grab->At(PixelOf(-200.0f, 100.0f + 40.0f));
+    EXPECT_GT(arrow[1], arrow[0] + 40); // the up arrow is green
+    Release(PixelOf(400.0f, -100.0f));
+    Pass();
+}
+
+} // namespace
