@@ -41,6 +41,9 @@ protected:
     {
         GLTest::SetUpTestSuite();
         window->Resize(1280, 720);
+        // The hook stays on the window when a host goes: added once here, as
+        // the one host of a program adds it, so that no message reaches ImGui twice.
+        window->AddMessageHook(&KV::ImGuiSystem::WindowMessageHook);
         eventkit::DrainUntilQuiet();
     }
 
@@ -53,7 +56,7 @@ protected:
         entities = world->GetSystem<KV::EntityManager>();
         entities->RegisterComponent<KV::Selected>(KV::ComponentForm::NotSaved);
         world->AddSystem<KV::TransformSystem>();
-        host = world->AddSystem<KV::ImGuiSystem>(*window);
+        host = world->AddSystem<KV::ImGuiSystem>(window->GetHandle());
         ImGui::SetCurrentContext(host->GetContext());
         ImGui::GetIO().IniFilename = nullptr;
         Move(ImVec2(-50.0f, -50.0f));
@@ -96,9 +99,20 @@ protected:
     {
         Inject(eventkit::Button(false, SdlButton(button), static_cast<int>(mouse.x), static_cast<int>(mouse.y)));
     }
-    void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym)
+    void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE)
     {
-        Inject(eventkit::Key(down, scancode, sym));
+        Inject(eventkit::Key(down, scancode, sym, mod));
+    }
+    void Ctrl(bool down) { Key(down, SDL_SCANCODE_LCTRL, SDLK_LCTRL, down ? KMOD_LCTRL : KMOD_NONE); }
+    // Types the text and a frame, then Enter and a frame.
+    void Type(const std::string& text)
+    {
+        Inject(eventkit::Text(text));
+        Frame();
+        Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        Frame();
+        Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        Frame();
     }
 
     // One update step of the world and one ImGui frame.
@@ -191,9 +205,9 @@ protected:
                     const Glyph& g = glyphs[start + k];
                     match = g.c == wanted[k] &&
                             (k == 0 || (g.min.x >= glyphs[start + k - 1].min.x &&
-                                        g.min.y - glyphs[start + k - 1].min.y < 4.0f &&
-                                        glyphs[start + k - 1].min.y - g.min.y < 4.0f &&
-                                        g.min.x - glyphs[start + k - 1].max.x < 12.0f));
+                                        g.min.y < glyphs[start + k - 1].max.y &&
+                                        glyphs[start + k - 1].min.y < g.max.y &&
+                                        g.min.x - glyphs[start + k - 1].max.x < 16.0f));
                 }
                 if (!match)
                     continue;
