@@ -132,11 +132,13 @@ protected:
             Frame();
     }
 
-    // Moves onto the point, presses and releases there, a frame after each.
+    // Moves onto the point, presses and releases there, a frame after each
+    // (two after the move: an item overlapping another takes the hover from
+    // the second frame on).
     void Click(ImVec2 at, int button = 0)
     {
         Move(at);
-        Frame();
+        Frames(2);
         Press(button);
         Frame();
         Release(button);
