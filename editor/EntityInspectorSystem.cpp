@@ -228,7 +228,10 @@ void EntityInspectorSystem::DrawEntityNode(KV::Entity entity, const char* name, 
         return;
     }
 
+    // Entities often share a name (all those named in one frame do): the id
+    // keeps their rows, and so their drags, apart.
     ImGui::PushID(name);
+    ImGui::PushID(static_cast<int>(entity.index));
     if (ImGui::SmallButton("X"))
         entityManager->RemoveEntity(entity);
     ImGui::SameLine(0.0f, -1.0f);
@@ -241,6 +244,7 @@ void EntityInspectorSystem::DrawEntityNode(KV::Entity entity, const char* name, 
     HandleClick(entity, multi);
     DragSource(entity, name);
     DropTarget(entity);
+    ImGui::PopID();
     ImGui::PopID();
 }
 

@@ -159,6 +159,19 @@ TEST_F(EntityInspectorTest, AParentCannotBeDroppedOntoItsDescendant)
     EXPECT_EQ(entities->GetComponent<Parent>(a).parent, c);
 }
 
+TEST_F(EntityInspectorTest, RowsOfTheSameNameDragTheirOwnEntity)
+{
+    const KV::Entity first = Named("Twin");
+    const KV::Entity second = Named("Twin");
+    const KV::Entity target = Named("Beta");
+    Frame();
+    Drag(At("Twin", 0), At("Beta"));
+    Frames(2);
+    EXPECT_FALSE(entities->HasComponent<Parent>(second));
+    ASSERT_TRUE(entities->HasComponent<Parent>(first));
+    EXPECT_EQ(entities->GetComponent<Parent>(first).parent, target);
+}
+
 TEST_F(EntityInspectorTest, AChildDroppedOnTheEmptyListBecomesARoot)
 {
     const KV::Entity a = Named("Alpha");
