@@ -20,6 +20,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +48,8 @@ protected:
         // the one host of a program adds it, so that no message reaches ImGui twice.
         window->AddMessageHook(&KV::ImGuiSystem::WindowMessageHook);
         eventkit::DrainUntilQuiet();
+        // The GL drawable follows the new size once a frame has been presented.
+        context->SwapBuffers();
     }
 
     void SetUp() override
@@ -224,6 +229,22 @@ protected:
         const std::optional<Box> box = Find(label, occurrence);
         EXPECT_TRUE(box.has_value()) << "\"" << label << "\" is not on screen";
         return box ? box->Centre() : ImVec2(-50.0f, -50.0f);
+    }
+    // Writes what the last frame drew (the whole window) as a PNG beside the
+    // test program.
+    static bool SavePicture(const std::string& file)
+    {
+        constexpr int width = 1280;
+        constexpr int height = 720;
+        std::vector<unsigned char> pixels(width * height * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<unsigned char> rows(pixels.size());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&pixels[static_cast<std::size_t>((height - 1 - y) * width * 4)], width * 4,
+                        &rows[static_cast<std::size_t>(y * width * 4)]);
+        return stbi_write_png(file.c_str(), width, height, 4, rows.data(), width * 4) != 0;
     }
     static ImGuiWindow* Window(const char* name) { return ImGui::FindWindowByName(name); }
 

@@ -86,6 +86,7 @@ TEST_F(ComponentInspectorTest, ReportsNoSelectionAndMultipleSelections)
 TEST_F(ComponentInspectorTest, ShowsTheSectionsAndOffersEveryOtherNameSorted)
 {
     SelectCrate();
+    EXPECT_TRUE(SavePicture("editor_component_inspector.png"));
     EXPECT_TRUE(Find("Transform").has_value());
     EXPECT_TRUE(Find("Position").has_value());
     const std::vector<std::string>& names = inspector->GetAddableNames();

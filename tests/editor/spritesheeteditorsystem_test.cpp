@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace editortest;
@@ -29,9 +31,11 @@ protected:
         editor = world->AddSystem<KV::SpriteSheetEditorSystem>();
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                         255, 255, 255, 255, 255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        // Left half red, right half green: the two frames of Walk.
+        const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
         KV::SpriteClipLibrary& library = KV::SpriteClipLibrary::Instance();
         sheet = library.CreateSheet();
@@ -116,6 +120,17 @@ TEST_F(SpriteSheetEditorTest, EditsTheSelectedFrameInTheSharedSheet)
     Click(At("Sheet 1"));
     EXPECT_EQ(editor->GetSelectedFrame(), 1);
 
+    EXPECT_TRUE(SavePicture("editor_spritesheet.png"));
+    // The preview shows the first frame (red); the strip both frames.
+    const ImVec2 playing = At("Not Playing");
+    const auto pixel = [](ImVec2 at) {
+        unsigned char rgba[4] = {};
+        glReadPixels(static_cast<GLint>(at.x), 720 - 1 - static_cast<GLint>(at.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba);
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    ImGuiWindow* window = Window("Sprite Sheet Animation Editor");
+    EXPECT_EQ(pixel(ImVec2(window->Pos.x + window->Size.x / 2, playing.y - 60.0f)), (std::array<int, 3>{255, 0, 0}));
     TypeInto("Delay", "0.25");
     TypeInto("Width", "0.125");
     std::vector<KV::SpriteFrame> frames = OthersWalk();
