@@ -6,6 +6,8 @@
 
 #include "editor/ComponentInspectorSystem.h"
 
+#include "kv/core/GameClock.h"
+#include "kv/core/TimeSource.h"
 #include "kv/editor/SpriteSheetEditorSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/sprite/SpriteClipLibrary.h"
@@ -53,6 +55,7 @@ protected:
     {
         KV::SpriteClipLibrary::Instance().RemoveSheet(sheet);
         glDeleteTextures(1, &texture);
+        KV::ResetFrameTimer(); // measured from the clock in force again
         EditorWorldTest::TearDown();
     }
 
@@ -152,6 +155,32 @@ TEST_F(SpriteSheetEditorTest, EditsTheSelectedFrameInTheSharedSheet)
     EXPECT_FLOAT_EQ(frames[1].Delay, 1.0f);
     EXPECT_EQ(editor->GetSelectedFrame(), 1);
     EXPECT_EQ(entities->GetComponent<SpriteSheetAnimation>(sprite).spriteSheetId, sheet);
+}
+
+TEST_F(SpriteSheetEditorTest, ThePreviewStepsThroughTheFramesByTheirDelays)
+{
+    KV::ManualTimeSource clock;
+    KV::ScopedTimeSource useClock(clock);
+    KV::ResetFrameTimer();
+    KV::UpdateFrameTimer(); // a pass of no time: the clicks below take none
+    entities->AddComponent<KV::Selected>(sprite);
+    OpenAndEnlarge(0);
+    Click(At(">"));
+    ASSERT_TRUE(editor->IsPlaying());
+    Frame();
+    EXPECT_TRUE(Find("Playing").has_value());
+    // Delays of 0.5 s, drawn every 0.125 s of real time: every fourth draw.
+    std::vector<std::uint64_t> shown;
+    for (int draw = 0; draw < 8; ++draw)
+    {
+        clock.AdvanceSeconds(0.125);
+        KV::UpdateFrameTimer();
+        Frame();
+        shown.push_back(editor->GetPreviewFrame());
+    }
+    EXPECT_EQ(shown, (std::vector<std::uint64_t>{0, 0, 0, 1, 1, 1, 1, 0}));
+    Click(At("||"));
+    EXPECT_FALSE(editor->IsPlaying());
 }
 
 TEST_F(SpriteSheetEditorTest, ReportsWhatItCannotEdit)
