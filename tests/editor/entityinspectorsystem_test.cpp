@@ -172,6 +172,33 @@ TEST_F(EntityInspectorTest, RowsOfTheSameNameDragTheirOwnEntity)
     EXPECT_EQ(entities->GetComponent<Parent>(first).parent, target);
 }
 
+TEST_F(EntityInspectorTest, AncestorsAreFoundUpTheParentLinksAndALoopEnds)
+{
+    const KV::Entity root = Named("Root");
+    const KV::Entity middle = Named("Middle");
+    const KV::Entity leaf = Named("Leaf");
+    entities->AddComponent<Parent>(middle, Parent(root));
+    entities->AddComponent<Parent>(leaf, Parent(middle));
+    const KV::Entity a = Named("A");
+    const KV::Entity b = Named("B");
+    entities->AddComponent<Parent>(a, Parent(b));
+    entities->AddComponent<Parent>(b, Parent(a)); // a broken file can hold a loop
+    Frame();
+    struct Case {
+        KV::Entity entity, candidate;
+        bool ancestor;
+    };
+    const Case table[] = {
+        {leaf, middle, true}, {leaf, root, true}, {root, leaf, false},
+        {middle, leaf, false}, {leaf, leaf, false}, {a, leaf, false}, {a, b, true},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(inspector->IsAncestor(c.entity, c.candidate), c.ancestor)
+            << NameOf(c.entity) << " / " << NameOf(c.candidate);
+    entities->RemoveEntity(middle);
+    EXPECT_FALSE(inspector->IsAncestor(leaf, root)); // the walk stops at the dead parent
+}
+
 TEST_F(EntityInspectorTest, AChildDroppedOnTheEmptyListBecomesARoot)
 {
     const KV::Entity a = Named("Alpha");
