@@ -15,7 +15,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
