@@ -19,7 +19,8 @@ bool BackendReady()
 
 // The pointer as the events handed to ImGui tell it. SDL's polled state, which
 // the back-end reads, misses events that did not come from the window system
-// (pushed ones), so buttons held and the position come from the events too.
+// (pushed ones), so buttons held, modifiers and the position come from the
+// events too.
 struct PointerFromEvents
 {
     bool held[3] = {false, false, false};
@@ -54,6 +55,15 @@ void Track(const SDL_Event& event)
         if (const int index = ButtonIndex(event.button.button); index >= 0)
             pointer.held[index] = event.type == SDL_MOUSEBUTTONDOWN;
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // The modifiers as the event carries them, not as SDL last polled them.
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyCtrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        io.KeyShift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+        io.KeyAlt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        break;
+    }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE)
             pointer = PointerFromEvents{};

@@ -20,6 +20,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,7 +44,12 @@ protected:
     {
         GLTest::SetUpTestSuite();
         window->Resize(1280, 720);
+        // The hook stays on the window when a host goes: added once here, as
+        // the one host of a program adds it, so that no message reaches ImGui twice.
+        window->AddMessageHook(&KV::ImGuiSystem::WindowMessageHook);
         eventkit::DrainUntilQuiet();
+        // The GL drawable follows the new size once a frame has been presented.
+        context->SwapBuffers();
     }
 
     void SetUp() override
@@ -53,7 +61,7 @@ protected:
         entities = world->GetSystem<KV::EntityManager>();
         entities->RegisterComponent<KV::Selected>(KV::ComponentForm::NotSaved);
         world->AddSystem<KV::TransformSystem>();
-        host = world->AddSystem<KV::ImGuiSystem>(*window);
+        host = world->AddSystem<KV::ImGuiSystem>(window->GetHandle());
         ImGui::SetCurrentContext(host->GetContext());
         ImGui::GetIO().IniFilename = nullptr;
         Move(ImVec2(-50.0f, -50.0f));
@@ -96,9 +104,20 @@ protected:
     {
         Inject(eventkit::Button(false, SdlButton(button), static_cast<int>(mouse.x), static_cast<int>(mouse.y)));
     }
-    void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym)
+    void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE)
     {
-        Inject(eventkit::Key(down, scancode, sym));
+        Inject(eventkit::Key(down, scancode, sym, mod));
+    }
+    void Ctrl(bool down) { Key(down, SDL_SCANCODE_LCTRL, SDLK_LCTRL, down ? KMOD_LCTRL : KMOD_NONE); }
+    // Types the text and a frame, then Enter and a frame.
+    void Type(const std::string& text)
+    {
+        Inject(eventkit::Text(text));
+        Frame();
+        Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        Frame();
+        Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        Frame();
     }
 
     // One update step of the world and one ImGui frame.
@@ -118,11 +137,13 @@ protected:
             Frame();
     }
 
-    // Moves onto the point, presses and releases there, a frame after each.
+    // Moves onto the point, presses and releases there, a frame after each
+    // (two after the move: an item overlapping another takes the hover from
+    // the second frame on).
     void Click(ImVec2 at, int button = 0)
     {
         Move(at);
-        Frame();
+        Frames(2);
         Press(button);
         Frame();
         Release(button);
@@ -191,9 +212,9 @@ protected:
                     const Glyph& g = glyphs[start + k];
                     match = g.c == wanted[k] &&
                             (k == 0 || (g.min.x >= glyphs[start + k - 1].min.x &&
-                                        g.min.y - glyphs[start + k - 1].min.y < 4.0f &&
-                                        glyphs[start + k - 1].min.y - g.min.y < 4.0f &&
-                                        g.min.x - glyphs[start + k - 1].max.x < 12.0f));
+                                        g.min.y < glyphs[start + k - 1].max.y &&
+                                        glyphs[start + k - 1].min.y < g.max.y &&
+                                        g.min.x - glyphs[start + k - 1].max.x < 16.0f));
                 }
                 if (!match)
                     continue;
@@ -208,6 +229,22 @@ protected:
         const std::optional<Box> box = Find(label, occurrence);
         EXPECT_TRUE(box.has_value()) << "\"" << label << "\" is not on screen";
         return box ? box->Centre() : ImVec2(-50.0f, -50.0f);
+    }
+    // Writes what the last frame drew (the whole window) as a PNG beside the
+    // test program.
+    static bool SavePicture(const std::string& file)
+    {
+        constexpr int width = 1280;
+        constexpr int height = 720;
+        std::vector<unsigned char> pixels(width * height * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<unsigned char> rows(pixels.size());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&pixels[static_cast<std::size_t>((height - 1 - y) * width * 4)], width * 4,
+                        &rows[static_cast<std::size_t>(y * width * 4)]);
+        return stbi_write_png(file.c_str(), width, height, 4, rows.data(), width * 4) != 0;
     }
     static ImGuiWindow* Window(const char* name) { return ImGui::FindWindowByName(name); }
 

@@ -53,6 +53,7 @@ TEST_F(ContextMenuTest, ChoosingAnEntryPublishesItOnceAndClosesTheMenu)
     OpenWithRightClick(ImVec2(300.0f, 200.0f), "File Context", {"Copy", "Paste"});
     EXPECT_TRUE(menu->IsOpen()); // the opening click did not close it
     ASSERT_TRUE(Find("Paste").has_value());
+    EXPECT_TRUE(SavePicture("editor_context_menu.png"));
     Click(At("Copy"));
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0].first, "File Context");

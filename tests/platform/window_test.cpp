@@ -201,6 +201,53 @@ TEST_F(PlatformWindow, ImGuiBackEndReadsTheEventsMessagesCarry)
     DeleteGLContext(context);
 }
 
+TEST_F(PlatformWindow, ImGuiHoldsButtonsPointerAndModifiersAsTheEventsSayThem)
+{
+    GLContextHandle context = CreateGLContext(window);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(MakeGLContextCurrent(window, context));
+    eventkit::DrainUntilQuiet();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ASSERT_TRUE(ImGuiInit(window));
+    ImGuiIO& io = ImGui::GetIO();
+    const Uint32 id = GetNativeWindowId(window);
+    const auto deliver = [&](const SDL_Event& event) {
+        ASSERT_TRUE(eventkit::Push(event, id));
+        for (const Message& each : eventkit::PumpAll())
+            if (each.message != WM_MOUSELEAVE && each.message != WM_ACTIVATE)
+                ImGuiProcessMessage(each);
+    };
+
+    // Pushed events leave SDL's polled state alone: a button pressed by one
+    // stays down over later frames until its release comes.
+    deliver(eventkit::Motion(120, 80));
+    deliver(eventkit::Button(true, SDL_BUTTON_LEFT, 120, 80));
+    deliver(eventkit::Key(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ImGuiNewFrame();
+        EXPECT_TRUE(io.MouseDown[0]) << "frame " << frame;
+        EXPECT_FALSE(io.MouseDown[1]);
+        EXPECT_FLOAT_EQ(io.MousePos.x, 120.0f);
+        EXPECT_FLOAT_EQ(io.MousePos.y, 80.0f);
+        EXPECT_TRUE(io.KeyCtrl);
+    }
+    deliver(eventkit::Motion(150, 90));
+    deliver(eventkit::Button(false, SDL_BUTTON_LEFT, 150, 90));
+    deliver(eventkit::Key(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE));
+    ImGuiNewFrame();
+    ImGuiNewFrame();
+    EXPECT_FALSE(io.MouseDown[0]);
+    EXPECT_FLOAT_EQ(io.MousePos.x, 150.0f);
+    EXPECT_FALSE(io.KeyCtrl);
+
+    ImGuiShutdown();
+    ImGui::DestroyContext(imgui);
+    MakeGLContextCurrent(nullptr, nullptr);
+    DeleteGLContext(context);
+}
+
 TEST_F(PlatformWindow, CursorCanBeHiddenAndShownAgain)
 {
     ShowCursor(false);

@@ -2,7 +2,10 @@
 
 #include "kv/core/BoundedCopy.h"
 #include "kv/ecs/ComponentOps.h"
+#include "kv/ecs/EntityManager.h"
+#include "kv/ecs/WorldCore.h"
 #include "kv/editor/ComponentEditorRegistry.h"
+#include "kv/editor/SpriteSheetEditorSystem.h"
 #include "kv/sprite/SpriteClipLibrary.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
 
@@ -21,6 +24,12 @@ namespace {
 
 const ComponentEditorRegistration<SpriteSheetAnimation> SpriteSheetAnimationEditor{
     "Sprite Sheet Animation", {}, &SpriteSheetAnimationInspector};
+
+SpriteSheetEditorSystem* SpriteSheetEditorOfCurrentWorld() {
+    const EntityManager* entities = CurrentEntityManager();
+    WorldCore* world = entities ? entities->GetWorld() : nullptr;
+    return world ? world->GetSystem<SpriteSheetEditorSystem>() : nullptr;
+}
 
 // Frame count of the last clip named like the current clip, 0 when none.
 std::uint32_t CurrentClipLength(const std::vector<SpriteClip>& clips, const char* current) {
@@ -78,9 +87,13 @@ void SpriteSheetAnimationInspector(const Entity& entity) {
                 if (ImGui::Button("Set Current", ImVec2(90.0f, 20.0f)))
                     animation.SetCurrentClip(clip.name);
                 ImGui::SameLine();
-                // Opens the sprite-sheet editor's window on this clip once the
-                // editor tools exist; until then it does nothing.
-                ImGui::Button("Edit", ImVec2(90.0f, 20.0f));
+                // Opens the sprite-sheet editor's window on this clip when the
+                // world has the editor; otherwise nothing.
+                if (ImGui::Button("Edit", ImVec2(90.0f, 20.0f)))
+                    if (SpriteSheetEditorSystem* editor = SpriteSheetEditorOfCurrentWorld()) {
+                        const std::int32_t index = static_cast<std::int32_t>(i);
+                        editor->Open(index);
+                    }
                 if (ImGui::Button("Remove"))
                     removed = i;
                 ImGui::TreePop();
