@@ -52,11 +52,12 @@ TEST_F(EditorCamera, NothingMovesWhileThePointerIsOverAnImGuiWindow)
     EXPECT_EQ(TransformOf(editorCamera).position, (KV::KMFLOAT3{0.0f, 0.0f, -1.0f}));
     EXPECT_FLOAT_EQ(EditorCameraValue().Width, 1280.0f);
     // Out of the window, the pan is measured from the last step that looked.
-    MoveTo({kInTool.x + 60, kInTool.y + 30});
+    // ImGui learns where the pointer went in the frame after the move's step.
+    MoveTo({1260, kInTool.y + 30});
+    Pass(2);
+    Release({1260, kInTool.y + 30}, SDL_BUTTON_MIDDLE);
     Pass();
-    Release({kInTool.x + 60, kInTool.y + 30}, SDL_BUTTON_MIDDLE);
-    Pass();
-    EXPECT_FLOAT_EQ(TransformOf(editorCamera).position.x, -60.0f);
+    EXPECT_FLOAT_EQ(TransformOf(editorCamera).position.x, -210.0f);
     EXPECT_FLOAT_EQ(TransformOf(editorCamera).position.y, 30.0f);
 }
 
