@@ -685,7 +685,13 @@ void BoardSystem::OnCreateTerrain(EVENT::CreateTerrain* event)
                 return; // the ring stops at its first rejected tile
             continue;
         }
-        board->SetTerrain(column, row, kind.terrainType, event->weight, 1);
+        // Walkable terrain raised on a standing wall sets the tile's weight
+        // and burns there, but the tile keeps the wall's type and stays
+        // blocked; it passes to the new terrain when the wall ends.
+        const bool onWall = node->TerrainType == ToByte(TerrainType::TempUnpassable) &&
+                            kind.terrainType != ToByte(TerrainType::Unpassable) &&
+                            kind.terrainType != ToByte(TerrainType::TempUnpassable);
+        board->SetTerrain(column, row, onWall ? node->TerrainType : kind.terrainType, event->weight, 1);
 
         const KMFLOAT2 centre = board->TileToWorld(column, row);
         const float z = DepthOfRow(row) - (line ? 0.0f : 0.001f);

@@ -141,6 +141,67 @@ TEST_F(Terrain, AWallOutlivingTheFlamesOnItKeepsBlockingUntilItExpires)
     }
 }
 
+// Walkable ground raised on, beside or under a wall across the middle column
+// never opens it: after every raise and every step of the wall's 10 s the
+// left edge cannot reach the right edge, and once the wall is gone it can.
+TEST_F(Terrain, NoGroundRaisedWithAWallOpensItAtAnyMomentOfItsLife)
+{
+    constexpr std::int32_t kSpikes = 2;
+    constexpr std::int32_t kSlow = 3;
+    struct Raising {
+        double at;
+        std::int32_t kind, column, row;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Raising> raisings; // in time order, the wall among them
+        double wallAt;
+    };
+    const Case cases[] = {
+        {"flames on the new wall", {{0.0, kWall, 3, 1}, {0.0, kFlames, 3, 1}}, 0.0},
+        {"flames on an old wall", {{0.0, kWall, 3, 1}, {3.0, kFlames, 3, 1}}, 0.0},
+        {"flames twice, the second outliving the wall",
+         {{0.0, kWall, 3, 1}, {2.0, kFlames, 3, 1}, {6.0, kFlames, 3, 1}}, 0.0},
+        {"spikes around a tile beside the wall", {{0.0, kWall, 3, 1}, {1.0, kSpikes, 4, 1}}, 0.0},
+        {"slow ground on the wall", {{0.0, kWall, 3, 1}, {1.0, kSlow, 3, 1}}, 0.0},
+        {"flames, then the wall on them", {{0.0, kFlames, 3, 1}, {1.0, kWall, 3, 1}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        const double wallEnds = c.wallAt + 10.0;
+        bool wallRaised = false;
+        double openedAt = -1.0;
+        const auto check = [&] {
+            if (wallRaised && openedAt < 0.0 && Crossable())
+                openedAt = clock;
+        };
+        const auto runTo = [&](double seconds) {
+            while (clock + GetDeltaTime() / 2.0 < seconds) {
+                world->UpdateStep();
+                clock += GetDeltaTime();
+                check();
+            }
+        };
+        for (const Raising& r : c.raisings) {
+            runTo(r.at);
+            Raise(r.kind, r.column, r.row);
+            wallRaised = wallRaised || r.kind == kWall;
+            check();
+        }
+        ASSERT_TRUE(wallRaised);
+        runTo(wallEnds - 0.05);
+        EXPECT_LT(openedAt, 0.0) << "crossed the wall at " << openedAt << " s";
+        for (std::int32_t row = 0; row < 3; ++row)
+            EXPECT_EQ(TypeOf(3, row), ToByte(TerrainType::TempUnpassable)) << "row " << row;
+
+        RunTo(wallEnds + 0.1);
+        for (std::int32_t row = 0; row < 3; ++row)
+            EXPECT_NE(TypeOf(3, row), ToByte(TerrainType::TempUnpassable)) << "row " << row;
+        EXPECT_TRUE(Crossable()) << "after the wall";
+    }
+}
+
 // Flames raised on a wall that expires first: the tiles burn on (and can be
 // crossed) until the flames end, then they are empty.
 TEST_F(Terrain, AWallExpiringUnderLongerFlamesLeavesTheTilesBurning)

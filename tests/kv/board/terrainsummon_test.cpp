@@ -196,6 +196,40 @@ TEST_F(BoardParts, FlameUnderAUnitStaysBlockedUntilTheUnitLeaves) {
     EXPECT_EQ(board->GetTile(4, 2).GridWeight, 255);
 }
 
+// A wall stands in column 4 (rows 1 to 3); other terrain raised over it makes
+// its entities and takes the weight, but the wall's tiles keep their type and
+// stay blocked. A wall raised over walkable terrain blocks at once.
+TEST_F(BoardParts, TerrainRaisedOnAWallLeavesItBlocked) {
+    struct Row {
+        const char* name;
+        std::int32_t firstKind, secondKind, secondColumn;
+        std::size_t raised; // terrain entities after both
+    };
+    const Row rows[] = {
+        {"flames on the wall", 0, 1, 4, 3 + 9},
+        {"spikes around the tile right of the wall", 0, 2, 5, 3 + 8},
+        {"slow ground on the wall", 0, 3, 4, 3 + 3},
+        {"kind 7 on the wall", 0, 7, 4, 3 + 3},
+        {"a second wall on the wall", 0, 0, 4, 3 + 3},
+        {"the wall on flames", 1, 0, 4, 9 + 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store->Clear();
+        unittest::AddBoardEntities(*store, {.width = 10, .height = 5});
+        world->UpdateStep();
+        Raise(row.firstKind, 4, 2, 200);
+        Raise(row.secondKind, row.secondColumn, 2, 255);
+        EXPECT_EQ(With<TerrainData>().size(), row.raised);
+        for (std::int32_t r = 1; r <= 3; ++r) {
+            const BoardNode& node = board->GetTile(4, r);
+            EXPECT_EQ(node.TerrainType, 5) << "row " << r;
+            EXPECT_EQ(node.PathfindingType, 1) << "row " << r;
+            EXPECT_EQ(node.GridWeight, 255) << "row " << r;
+        }
+    }
+}
+
 // --- summons -------------------------------------------------------------
 
 TEST_F(BoardParts, EverySummonedClassGetsItsNumbersAndASheetOfItsOwn) {
