@@ -104,6 +104,33 @@ TEST_F(TempFolder, ReplacingAFileNeverShowsAReaderAPartOfIt)
     EXPECT_EQ(platform::ListDirectory(root.string()), std::vector<std::string>{"settings.ini"});
 }
 
+// A file that opens but fails every read (an I/O error; /proc/self/mem fails
+// with EIO at offset 0) is reported, never thrown through the caller.
+TEST_F(TempFolder, AFileThatOpensButCannotBeReadIsUnreadable)
+{
+    fs::create_symlink("/proc/self/mem", root / "config.ini");
+    std::string text = "left over";
+    EXPECT_EQ(platform::ReadFileText((root / "config.ini").string(), text), platform::FileRead::Unreadable);
+    EXPECT_TRUE(text.empty());
+    EXPECT_STREQ(platform::DescribeFileRead(platform::FileRead::Unreadable), "cannot be read");
+
+    // Other results, and a file longer than one block read whole.
+    const std::string big(100000, 'z');
+    std::ofstream(root / "big.txt", std::ios::binary) << big;
+    fs::create_directory(root / "folder.scene");
+    const struct Case {
+        std::string name;
+        platform::FileRead result;
+        std::string text;
+    } cases[] = {{"big.txt", platform::FileRead::Read, big},
+                 {"folder.scene", platform::FileRead::Folder, ""},
+                 {"none.ini", platform::FileRead::Missing, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ReadFileText((root / c.name).string(), text), c.result) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
 TEST_F(TempFolder, AFailedReplaceLeavesWhatWasThere)
 {
     fs::create_directories(root / "folder");
