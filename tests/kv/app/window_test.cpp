@@ -83,8 +83,9 @@ TEST_F(GameWindow, TitleIsCutToNinetyNineCharacters)
 
 TEST_F(GameWindow, ResizeCentresTheOuterRectangleByTruncatedHalves)
 {
-    window.Resize(1281, 601);
-    EXPECT_EQ(OuterRect(window), Centred(1281, 601));
+    // Odd sizes within the screen (a larger window is made to fit it).
+    window.Resize(1279, 601);
+    EXPECT_EQ(OuterRect(window), Centred(1279, 601));
     window.Resize(640, 480);
     EXPECT_EQ(OuterRect(window), Centred(640, 480));
     std::int32_t width = 0, height = 0;
