@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -76,16 +77,15 @@ protected:
     std::string folder;
 };
 
-// A copy of the program in a folder of its own, whose files the test may
-// break: config.ini, imgui.ini and one prefab open but fail every read (an
-// I/O error), the prefab folder holds folders, and the seed is 100,000 bytes
-// of terminal controls. The program still reaches its menu.
-class ProgramWithBrokenFiles : public ProgramOnItsOwnDisplay {
+// A copy of the program in a folder of its own, whose files a test may
+// change: the program itself (a hard link where it can be), its Resources
+// linked folder by folder, the prefab folder linked file by file.
+class ProgramCopy : public ProgramOnItsOwnDisplay {
 protected:
-    ProgramStart HowToStart() override
+    ProgramStart MakeCopy()
     {
         namespace fs = std::filesystem;
-        char folderTemplate[] = "/tmp/tessaril_broken_XXXXXX";
+        char folderTemplate[] = "/tmp/tessaril_copy_XXXXXX";
         if (mkdtemp(folderTemplate) == nullptr)
             return {};
         folder = folderTemplate;
@@ -95,21 +95,15 @@ protected:
         fs::create_hard_link(from / "Tessaril", to / "Tessaril", error);
         if (error)
             fs::copy_file(from / "Tessaril", to / "Tessaril", error);
-        fs::create_directories(to / "Resources" / "Prefabs" / "Folder.prefab");
-        fs::create_directories(to / "Resources" / "Prefabs" / "Inner");
+        fs::create_directories(to / "Resources" / "Prefabs");
         for (const auto& entry : fs::directory_iterator(from / "Resources"))
             if (entry.path().filename() != "Prefabs")
                 fs::create_directory_symlink(entry.path(), to / "Resources" / entry.path().filename(), error);
         for (const auto& entry : fs::directory_iterator(from / "Resources" / "Prefabs"))
             fs::create_symlink(entry.path(), to / "Resources" / "Prefabs" / entry.path().filename(), error);
-        for (const fs::path& unreadable : {to / "config.ini", to / "imgui.ini", to / "Resources" / "Prefabs" / "Broken.prefab"})
-            fs::create_symlink("/proc/self/mem", unreadable, error);
-
         ProgramStart start;
         start.folder = folder;
         start.program = (to / "Tessaril").string();
-        for (int i = 0; i < 25000; ++i)
-            start.seedText += "\x1b[2J";
         return start;
     }
     void TearDown() override
@@ -121,6 +115,64 @@ protected:
 
     std::string folder;
 };
+
+// config.ini, imgui.ini and one prefab open but fail every read (an I/O
+// error), the prefab folder holds folders, and the seed is 100,000 bytes of
+// terminal controls. The program still reaches its menu.
+class ProgramWithBrokenFiles : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        namespace fs = std::filesystem;
+        ProgramStart start = MakeCopy();
+        const fs::path to = folder;
+        std::error_code error;
+        fs::create_directories(to / "Resources" / "Prefabs" / "Folder.prefab", error);
+        fs::create_directories(to / "Resources" / "Prefabs" / "Inner", error);
+        for (const fs::path& unreadable : {to / "config.ini", to / "imgui.ini", to / "Resources" / "Prefabs" / "Broken.prefab"})
+            fs::create_symlink("/proc/self/mem", unreadable, error);
+        for (int i = 0; i < 25000; ++i)
+            start.seedText += "\x1b[2J";
+        return start;
+    }
+};
+
+// config.ini asks for the largest window it allows, 16384 x 16384.
+class ProgramWithAHugeWindow : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        ProgramStart start = MakeCopy();
+        std::ofstream(folder + "/config.ini") << R"({"Fullscreen": false, "Window Width": 16384, "Window Height": 16384})";
+        return start;
+    }
+};
+
+TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
+{
+    ASSERT_TRUE(program->Key("alt+Return"));
+    // Windowed once its frame is back on the screen.
+    const bool windowed = WaitFor(60s, [&] {
+        return program->FindWindow() && program->Width() > 0 &&
+               (program->Left() != 0 || program->Top() != 0 || program->Width() != 1280 || program->Height() != 720 ||
+                program->Output().find("does not fit the screen") != std::string::npos);
+    });
+    EXPECT_TRUE(windowed) << program->Output();
+    EXPECT_GE(program->Left(), 0);
+    EXPECT_GE(program->Top(), 0);
+    EXPECT_LE(program->Left() + program->Width(), 1280);
+    EXPECT_LE(program->Top() + program->Height(), 720);
+    EXPECT_GT(program->Width(), 640);
+    EXPECT_GT(program->Height(), 360);
+    EXPECT_NE(program->Output().find("Window: 16384 x 16384 does not fit the screen"), std::string::npos)
+        << program->Output();
+    EXPECT_TRUE(program->ShowsMainMenu());
+    if (HasFailure()) {
+        const std::string picture = platform::ExecutableFolder() + "/../huge_window.png";
+        program->Screen().Grab().SavePng(picture);
+        ADD_FAILURE() << "the screen then: " << picture;
+    }
+}
 
 TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
 {
