@@ -77,7 +77,7 @@ struct Dialog {
 // killed when the thread ends (with the program at the latest), so no dialog
 // outlives the program or holds its output open.
 thread_local bool forksDialogs = false;
-pid_t dialogParent = 0;
+std::atomic<pid_t> dialogParent{0};
 
 void BindDialogChild()
 {
