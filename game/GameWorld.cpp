@@ -57,10 +57,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace KV;
@@ -69,13 +67,16 @@ using namespace KV::COMPONENT;
 namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
+constexpr std::string_view kPrefabExtension = ".prefab";
 
 // The values of every "Texture" member in a scene or prefab file's text, as
-// the engine names them (the file's escaped backslashes undone).
-void CollectTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
+// the engine names them (the file's escaped backslashes undone). A file that
+// cannot be read adds nothing: its own loader reports it.
+void CollectTextureNames(const std::string& file, std::vector<std::string>& names)
 {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (platform::ReadFileText(file, text) != platform::FileRead::Read)
+        return;
     const std::string key = "\"Texture\"";
     const auto skipSpace = [&](std::size_t at) {
         while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
@@ -159,27 +160,28 @@ void GameWorld::RegisterGameSystems()
     world.AddSystem<TutorialSystem>();
 }
 
-void GameWorld::PrefetchStartUpPictures()
+std::vector<std::string> GameWorld::StartUpPictureNames(const std::string& folder)
 {
     // What start-up decodes, in the order it needs them: the splash, the
     // cards (every picture of the card folder), the main menu, the prefabs.
-    const std::filesystem::path folder = platform::ExecutableFolder();
+    // Only the files the loaders read are looked at: a folder among the
+    // prefabs, or one named as the main menu, is passed over as they pass it.
     std::vector<std::string> names{kLogoTexture, CursorSystem::CursorTexture};
-    std::error_code error;
-    std::vector<std::string> cards;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Cards", error))
-        if (entry.path().extension() == ".png")
-            cards.push_back("Resources\\Cards\\" + entry.path().filename().string());
-    std::sort(cards.begin(), cards.end());
-    names.insert(names.end(), cards.begin(), cards.end());
-    CollectTextureNames(folder / "Resources" / "Scenes" / "MainMenu.scene", names);
-    std::vector<std::filesystem::path> prefabs;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Prefabs", error))
-        prefabs.push_back(entry.path());
-    std::sort(prefabs.begin(), prefabs.end());
-    for (const auto& prefab : prefabs)
-        CollectTextureNames(prefab, names);
-    ResourceManager::Instance().GetTextureCache().Prefetch(names);
+    const std::string cards = folder + "/Resources/Cards";
+    for (const std::string& entry : platform::ListDirectory(cards))
+        if (entry.ends_with(".png") && !platform::IsDirectory(cards + "/" + entry))
+            names.push_back("Resources\\Cards\\" + entry);
+    CollectTextureNames(folder + "/" + platform::NativePath(kMainMenuScene), names);
+    const std::string prefabs = folder + "/Resources/Prefabs";
+    for (const std::string& entry : platform::ListDirectory(prefabs))
+        if (entry.size() > kPrefabExtension.size() && entry.ends_with(kPrefabExtension))
+            CollectTextureNames(prefabs + "/" + entry, names);
+    return names;
+}
+
+void GameWorld::PrefetchStartUpPictures()
+{
+    ResourceManager::Instance().GetTextureCache().Prefetch(StartUpPictureNames(platform::ExecutableFolder()));
 }
 
 void GameWorld::Init()

@@ -7,6 +7,8 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class GameWorld : public KV::Game
 {
@@ -18,6 +20,10 @@ public:
     // goes on while the window and the GL driver come up. Called by the
     // program's entry before the game is made; start-up is the same without it.
     static void PrefetchStartUpPictures();
+
+    // The names it decodes for a program in the folder, in order. Entries that
+    // are folders and files that cannot be read add nothing.
+    static std::vector<std::string> StartUpPictureNames(const std::string& folder);
 
     // The logo splash (one update and one frame), then the main-menu scene.
     void ShowStartScene();

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -14,6 +15,10 @@
 
 int main()
 {
+    // Every diagnostic line reaches a log file or pipe when it is written,
+    // not when a buffer fills: a run that is killed keeps what it said.
+    // (Standard output is synchronised with C's, so this covers std::cout.)
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     // Scenes, prefabs and art are found relative to the program's folder,
     // whatever folder it was started from.
     if (!platform::MakeProgramFolderCurrent())
@@ -25,8 +30,8 @@ int main()
         if (const std::optional<std::uint32_t> value = KV::ParseRunSeed(text))
             seed.emplace(*value);
         else
-            std::cout << KV::kRunSeedVariable << ": \"" << text
-                      << "\" is not a number from 0 to 4294967295; the seeds stay random" << std::endl;
+            std::cout << KV::kRunSeedVariable << ": " << KV::QuoteRunSeedText(text)
+                      << " is not a number from 0 to 4294967295; the seeds stay random" << std::endl;
     }
     try
     {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <unistd.h>
@@ -88,7 +87,12 @@ FileRead ReadFileText(const std::string& path, std::string& text)
     std::ifstream in(native, std::ios::binary);
     if (!in.is_open())
         return FileRead::Unreadable;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Block reads, not a stream-buffer iterator: the file buffer throws when
+    // the system's read fails (EIO), and only the stream's own reads turn
+    // that into its bad state.
+    char block[16384];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        text.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         text.clear();
         return FileRead::Unreadable;

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
 
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -68,22 +71,44 @@ struct Dialog {
     std::atomic<pid_t> thread{0};
 };
 
+// The window system's dialog runs in a child process that SDL forks from the
+// dialog's thread. Whenever that fork happens, even after the program has
+// stopped waiting for the dialog, the child is bound to that thread: it is
+// killed when the thread ends (with the program at the latest), so no dialog
+// outlives the program or holds its output open.
+thread_local bool forksDialogs = false;
+std::atomic<pid_t> dialogParent{0};
+
+void BindDialogChild()
+{
+    if (!forksDialogs)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != dialogParent) // the thread ended before the line above
+        _exit(1);
+}
+
 void RunDialog(const std::shared_ptr<Dialog>& dialog)
 {
+    static std::once_flag bound;
+    std::call_once(bound, [] { pthread_atfork(nullptr, nullptr, &BindDialogChild); });
+    forksDialogs = true;
+    dialogParent = getpid();
     dialog->thread = static_cast<pid_t>(syscall(SYS_gettid));
     dialog->shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, dialog->caption.c_str(),
                                              dialog->text.c_str(), nullptr) == 0;
     dialog->done = true;
 }
 
-// The window system's dialog runs in a child process that SDL forks from the
-// dialog's thread: ending it lets that thread return.
+// Kills the dialog's child processes. SIGKILL, because the child is a copy of
+// this program and keeps its signal handlers: SDL's turns SIGTERM into a quit
+// event the child never reads.
 void EndDialogProcesses(pid_t thread)
 {
     std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
     pid_t child = 0;
     while (children >> child)
-        kill(child, SIGTERM);
+        kill(child, SIGKILL);
 }
 
 } // namespace
@@ -103,14 +128,18 @@ void ShowMessageBox(const std::string& text, const std::string& caption)
             // The close or the signal stays queued: the main loop ends the
             // program as it would without the dialog.
             Print(text, caption);
-            if (const pid_t thread = dialog->thread)
-                EndDialogProcesses(thread);
-            for (int wait = 0; wait < 100 && !dialog->done; ++wait)
+            // The dialog's process may not exist yet (SDL forks it a little
+            // after the thread starts): it is killed whenever it appears,
+            // until the thread returns.
+            for (int wait = 0; wait < 1000 && !dialog->done; ++wait) {
+                if (const pid_t thread = dialog->thread)
+                    EndDialogProcesses(thread);
                 SDL_Delay(10);
+            }
             if (dialog->done)
                 worker.join();
             else
-                worker.detach(); // a dialog of this process itself: it goes when the process does
+                worker.detach(); // a dialog shown in this process itself: it goes when the process does
             return;
         }
         SDL_Delay(15);

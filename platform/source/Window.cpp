@@ -190,6 +190,20 @@ void SetWindowPos(WindowHandle handle, std::int32_t x, std::int32_t y, std::int3
     if (!window)
         return;
     const Frame frame = FrameOf(*window);
+    // A framed window larger than the screen's usable area (a config.ini
+    // asking for 16384 x 16384) could be neither seen nor moved: it is made
+    // as large as that area and placed inside it.
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window->sdl));
+    if (window->style == WindowStyle::Framed && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (width > usable.w || height > usable.h)) {
+        std::cout << "Window: " << width << " x " << height << " does not fit the screen's usable " << usable.w
+                  << " x " << usable.h << "; it is made to fit" << std::endl;
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+        x = std::clamp(x, usable.x, usable.x + usable.w - width);
+        y = std::clamp(y, usable.y, usable.y + usable.h - height);
+    }
     SDL_SetWindowPosition(window->sdl, x + frame.left, y + frame.top);
     SDL_SetWindowSize(window->sdl, std::max(1, width - frame.left - frame.right),
                       std::max(1, height - frame.top - frame.bottom));

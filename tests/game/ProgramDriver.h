@@ -438,6 +438,11 @@ inline constexpr const char* kSceneLine = "Chanage scene : ";
 struct ProgramStart {
     std::string folder;
     std::optional<std::uint32_t> seed = 1;
+    // When not empty: the seed variable's text instead of `seed`.
+    std::string seedText{};
+    // When not empty: the program to start instead of the one built beside
+    // the tests (a copy in a folder of its own).
+    std::string program{};
 };
 
 // The program on a display, with the pointer and keyboard of that display.
@@ -454,13 +459,15 @@ public:
         if (fd >= 0)
             close(fd);
         log = logTemplate;
-        const std::string program = platform::ExecutableFolder() + "/Tessaril";
+        const std::string program = start.program.empty() ? platform::ExecutableFolder() + "/Tessaril" : start.program;
         process = fork();
         if (process == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             setenv("DISPLAY", display.Name().c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 0);
-            if (start.seed)
+            if (!start.seedText.empty())
+                setenv(KV::kRunSeedVariable, start.seedText.c_str(), 1);
+            else if (start.seed)
                 setenv(KV::kRunSeedVariable, std::to_string(*start.seed).c_str(), 1);
             else
                 unsetenv(KV::kRunSeedVariable);
@@ -598,6 +605,16 @@ public:
         return status;
     }
     void Interrupt() const { kill(process, SIGINT); }
+    // Ends it at once, as a crash or `kill -9` would: nothing of it runs again.
+    void Kill()
+    {
+        if (process > 0 && !status) {
+            kill(process, SIGKILL);
+            int s = 0;
+            if (waitpid(process, &s, 0) == process)
+                status = s;
+        }
+    }
 
     std::string Output() const
     {

@@ -56,7 +56,10 @@
 #include <vector>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <iterator>
 
 namespace {
@@ -305,6 +308,36 @@ TEST(GameSystemsOrder, TheGameSystemsPresentAreRegisteredInTheirOrder) {
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(*found[i], *expected[i]) << "position " << i << ": " << found[i]->name();
+}
+
+// The start-up picture list reads only the files the loaders read: a folder
+// among the prefabs or in the main menu's place, and a file that opens but
+// cannot be read, add nothing and end nothing.
+TEST(StartUpPictures, FoldersAndUnreadableFilesArePassedOver)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tessaril_startup_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Resources" / "Cards" / "Folder.png");
+    fs::create_directories(root / "Resources" / "Prefabs" / "Inner");
+    fs::create_directories(root / "Resources" / "Prefabs" / "Folder.prefab");
+    fs::create_directories(root / "Resources" / "Scenes" / "MainMenu.scene");
+    std::ofstream(root / "Resources" / "Cards" / "Fire.png") << "x";
+    std::ofstream(root / "Resources" / "Prefabs" / "A.prefab") << R"({"Texture": "Resources\\Units\\A.png"})";
+    fs::create_symlink("/proc/self/mem", root / "Resources" / "Prefabs" / "B.prefab");
+    std::ofstream(root / "Resources" / "Prefabs" / "C.prefab") << R"({"Texture" : "C.png"})";
+
+    const std::vector<std::string> expected = {GameWorld::kLogoTexture, CursorSystem::CursorTexture,
+                                               "Resources\\Cards\\Fire.png", "Resources\\Units\\A.png", "C.png"};
+    EXPECT_EQ(GameWorld::StartUpPictureNames(root.string()), expected);
+
+    // The main menu read when it is a file.
+    fs::remove(root / "Resources" / "Scenes" / "MainMenu.scene");
+    std::ofstream(root / "Resources" / "Scenes" / "MainMenu.scene") << R"({"Texture": "Menu.png"})";
+    const std::vector<std::string> names = GameWorld::StartUpPictureNames(root.string());
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[3], "Menu.png");
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -73,6 +76,123 @@ protected:
 
     std::string folder;
 };
+
+// A copy of the program in a folder of its own, whose files a test may
+// change: the program itself (a hard link where it can be), its Resources
+// linked folder by folder, the prefab folder linked file by file.
+class ProgramCopy : public ProgramOnItsOwnDisplay {
+protected:
+    ProgramStart MakeCopy()
+    {
+        namespace fs = std::filesystem;
+        char folderTemplate[] = "/tmp/tessaril_copy_XXXXXX";
+        if (mkdtemp(folderTemplate) == nullptr)
+            return {};
+        folder = folderTemplate;
+        const fs::path from = platform::ExecutableFolder();
+        const fs::path to = folder;
+        std::error_code error;
+        fs::create_hard_link(from / "Tessaril", to / "Tessaril", error);
+        if (error)
+            fs::copy_file(from / "Tessaril", to / "Tessaril", error);
+        fs::create_directories(to / "Resources" / "Prefabs");
+        for (const auto& entry : fs::directory_iterator(from / "Resources"))
+            if (entry.path().filename() != "Prefabs")
+                fs::create_directory_symlink(entry.path(), to / "Resources" / entry.path().filename(), error);
+        for (const auto& entry : fs::directory_iterator(from / "Resources" / "Prefabs"))
+            fs::create_symlink(entry.path(), to / "Resources" / "Prefabs" / entry.path().filename(), error);
+        ProgramStart start;
+        start.folder = folder;
+        start.program = (to / "Tessaril").string();
+        return start;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+};
+
+// config.ini, imgui.ini and one prefab open but fail every read (an I/O
+// error), the prefab folder holds folders, and the seed is 100,000 bytes of
+// terminal controls. The program still reaches its menu.
+class ProgramWithBrokenFiles : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        namespace fs = std::filesystem;
+        ProgramStart start = MakeCopy();
+        const fs::path to = folder;
+        std::error_code error;
+        fs::create_directories(to / "Resources" / "Prefabs" / "Folder.prefab", error);
+        fs::create_directories(to / "Resources" / "Prefabs" / "Inner", error);
+        for (const fs::path& unreadable : {to / "config.ini", to / "imgui.ini", to / "Resources" / "Prefabs" / "Broken.prefab"})
+            fs::create_symlink("/proc/self/mem", unreadable, error);
+        for (int i = 0; i < 25000; ++i)
+            start.seedText += "\x1b[2J";
+        return start;
+    }
+};
+
+// config.ini asks for the largest window it allows, 16384 x 16384.
+class ProgramWithAHugeWindow : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        ProgramStart start = MakeCopy();
+        std::ofstream(folder + "/config.ini") << R"({"Fullscreen": false, "Window Width": 16384, "Window Height": 16384})";
+        return start;
+    }
+};
+
+TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
+{
+    ASSERT_TRUE(program->Key("alt+Return"));
+    // Windowed once its frame is back on the screen.
+    const bool windowed = WaitFor(60s, [&] {
+        return program->FindWindow() && program->Width() > 0 &&
+               (program->Left() != 0 || program->Top() != 0 || program->Width() != 1280 || program->Height() != 720 ||
+                program->Output().find("does not fit the screen") != std::string::npos);
+    });
+    EXPECT_TRUE(windowed) << program->Output();
+    EXPECT_GE(program->Left(), 0);
+    EXPECT_GE(program->Top(), 0);
+    EXPECT_LE(program->Left() + program->Width(), 1280);
+    EXPECT_LE(program->Top() + program->Height(), 720);
+    EXPECT_GT(program->Width(), 640);
+    EXPECT_GT(program->Height(), 360);
+    EXPECT_NE(program->Output().find("Window: 16384 x 16384 does not fit the screen"), std::string::npos)
+        << program->Output();
+    EXPECT_TRUE(program->ShowsMainMenu());
+    if (HasFailure()) {
+        const std::string picture = platform::ExecutableFolder() + "/../huge_window.png";
+        program->Screen().Grab().SavePng(picture);
+        ADD_FAILURE() << "the screen then: " << picture;
+    }
+}
+
+TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
+{
+    // Killed, not asked to end: the lines written so far must be in the log
+    // already.
+    program->Kill();
+    const std::string output = program->Output();
+    const std::string lines[] = {
+        "TESSARIL_SEED: \"\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\"... (100000 "
+        "bytes) is not a number from 0 to 4294967295; the seeds stay random\n",
+        "config.ini: " + folder + "/config.ini cannot be read, using the default settings\n",
+        "ImGui: imgui.ini cannot be read, window places are neither read nor kept\n",
+        "Prefab \"Broken\" skipped: \"" + folder + "/Resources/Prefabs/Broken.prefab\" cannot be read\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\nnot in:\n" << output.substr(0, 4000);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(output.find("Folder"), std::string::npos) << output.substr(0, 4000);
+    EXPECT_EQ(output.find("Inner"), std::string::npos) << output.substr(0, 4000);
+}
 
 TEST_F(ProgramOnItsOwnDisplay, AnInterruptEndsItWithZero)
 {

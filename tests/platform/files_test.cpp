@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <pthread.h>
 #include <filesystem>
 #include <thread>
 #include <fstream>
@@ -104,6 +107,33 @@ TEST_F(TempFolder, ReplacingAFileNeverShowsAReaderAPartOfIt)
     EXPECT_EQ(platform::ListDirectory(root.string()), std::vector<std::string>{"settings.ini"});
 }
 
+// A file that opens but fails every read (an I/O error; /proc/self/mem fails
+// with EIO at offset 0) is reported, never thrown through the caller.
+TEST_F(TempFolder, AFileThatOpensButCannotBeReadIsUnreadable)
+{
+    fs::create_symlink("/proc/self/mem", root / "config.ini");
+    std::string text = "left over";
+    EXPECT_EQ(platform::ReadFileText((root / "config.ini").string(), text), platform::FileRead::Unreadable);
+    EXPECT_TRUE(text.empty());
+    EXPECT_STREQ(platform::DescribeFileRead(platform::FileRead::Unreadable), "cannot be read");
+
+    // Other results, and a file longer than one block read whole.
+    const std::string big(100000, 'z');
+    std::ofstream(root / "big.txt", std::ios::binary) << big;
+    fs::create_directory(root / "folder.scene");
+    const struct Case {
+        std::string name;
+        platform::FileRead result;
+        std::string text;
+    } cases[] = {{"big.txt", platform::FileRead::Read, big},
+                 {"folder.scene", platform::FileRead::Folder, ""},
+                 {"none.ini", platform::FileRead::Missing, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ReadFileText((root / c.name).string(), text), c.result) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
 TEST_F(TempFolder, AFailedReplaceLeavesWhatWasThere)
 {
     fs::create_directories(root / "folder");
@@ -144,9 +174,43 @@ TEST(MessageBox, PrintsCaptionAndTextInsteadOfBlocking)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed to create Context!: Error\n");
 }
 
+namespace {
+
+// The child processes of every thread of this program, running or not yet
+// reaped.
+std::vector<pid_t> ChildProcesses()
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;)
+            found.push_back(child);
+    }
+    return found;
+}
+
+// Armed, the next fork of this program first asks for the end and gives the
+// waiting side time to see it: the end then comes before the dialog's
+// process exists, the order that once left that process behind.
+std::atomic<bool> endAtNextFork{false};
+SDL_Event endingAtFork{};
+
+void AskForTheEndBeforeTheFork()
+{
+    if (!endAtNextFork.exchange(false))
+        return;
+    SDL_PushEvent(&endingAtFork);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+} // namespace
+
 // A dialog nobody answers must not keep the program alive: a quit (the window
 // system's, or SIGINT/SIGTERM, which SDL turns into one) or a close button
-// takes it down, prints its text and stays queued for the main loop.
+// takes it down, prints its text and stays queued for the main loop. However
+// the end and the dialog's own process meet in time, that process is gone
+// when the wait ends.
 TEST(MessageBox, QuitOrCloseWhileADialogIsUpEndsTheWait)
 {
     ASSERT_TRUE(platform::RegisterWindowClass("messagebox-test", &platform::DefWindowProc));
@@ -156,6 +220,9 @@ TEST(MessageBox, QuitOrCloseWhileADialogIsUpEndsTheWait)
     const Uint32 id = platform::GetNativeWindowId(window);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     platform::SetMessageBoxPrintsOnly(false);
+    ASSERT_TRUE(ChildProcesses().empty());
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(&AskForTheEndBeforeTheFork, nullptr, nullptr); });
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -164,27 +231,44 @@ TEST(MessageBox, QuitOrCloseWhileADialogIsUpEndsTheWait)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     for (const SDL_Event& ending : {quit, close}) {
-        std::thread later([ending] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            SDL_Event copy = ending;
-            SDL_PushEvent(&copy);
-        });
-        const auto start = std::chrono::steady_clock::now();
-        ::testing::internal::CaptureStdout();
-        platform::ShowMessageBox("Nobody answers", "Waiting");
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        const auto waited = std::chrono::steady_clock::now() - start;
-        later.join();
-        EXPECT_LT(waited, std::chrono::seconds(20));
-        EXPECT_EQ(out, "Waiting: Nobody answers\n");
-        SDL_PumpEvents();
-        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, ending.type, ending.type), 1);
+        for (const bool beforeTheDialogsProcess : {true, false}) {
+            SCOPED_TRACE(std::string(ending.type == SDL_QUIT ? "quit" : "close") +
+                         (beforeTheDialogsProcess ? ", before the dialog's process" : ", while the dialog is up"));
+            std::atomic<bool> returned{false};
+            std::thread later;
+            if (beforeTheDialogsProcess) {
+                endingAtFork = ending;
+                endAtNextFork = true;
+            } else {
+                // Once the dialog's process exists (or the dialog gave up).
+                later = std::thread([ending, &returned] {
+                    while (ChildProcesses().empty() && !returned)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    SDL_Event copy = ending;
+                    SDL_PushEvent(&copy);
+                });
+            }
+            const auto start = std::chrono::steady_clock::now();
+            ::testing::internal::CaptureStdout();
+            platform::ShowMessageBox("Nobody answers", "Waiting");
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            const auto waited = std::chrono::steady_clock::now() - start;
+            returned = true;
+            if (later.joinable())
+                later.join();
+            endAtNextFork = false;
+            EXPECT_TRUE(ChildProcesses().empty()) << "the dialog's process outlived the wait";
+            EXPECT_LT(waited, std::chrono::seconds(20));
+            EXPECT_EQ(out, "Waiting: Nobody answers\n");
+            SDL_PumpEvents();
+            EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, ending.type, ending.type), 1);
 
-        // With the end already asked for, the next dialog only prints.
-        ::testing::internal::CaptureStdout();
-        platform::ShowMessageBox("Too late", "Later");
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Later: Too late\n");
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            // With the end already asked for, the next dialog only prints.
+            ::testing::internal::CaptureStdout();
+            platform::ShowMessageBox("Too late", "Later");
+            EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Later: Too late\n");
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
     }
     platform::SetMessageBoxPrintsOnly(true);
     platform::DestroyWindow(window);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace platform;
@@ -80,6 +81,43 @@ TEST_F(PlatformWindow, OuterRectangleRoundTripsThroughSetWindowPos)
     EXPECT_EQ(outer, (Rect{0, 0, GetScreenWidth(), GetScreenHeight()}));
     ASSERT_TRUE(GetClientRect(window, client));
     EXPECT_EQ(client, (Rect{0, 0, GetScreenWidth(), GetScreenHeight()}));
+}
+
+// A windowed size far beyond the screen (config.ini allows 16384) is cut to
+// the screen's usable area and placed inside it, so leaving full screen
+// never leaves a window nobody can see or move.
+TEST_F(PlatformWindow, AFramedWindowLargerThanTheScreenIsMadeToFitIt)
+{
+    ShowWindow(window, true);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const struct Case {
+        std::int32_t x, y, width, height;
+    } cases[] = {{usable.w / 2 - 8192, usable.h / 2 - 8192, 16384, 16384},
+                 {usable.x + 10, usable.y + 10, usable.w + 1, usable.h / 2},
+                 {-5000, 4000, usable.w / 2, usable.h * 3}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        SetWindowPos(window, c.x, c.y, c.width, c.height);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("does not fit the screen"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        Rect outer;
+        ASSERT_TRUE(GetWindowRect(window, outer));
+        EXPECT_EQ(outer.Width(), std::min(c.width, usable.w)) << c.width;
+        EXPECT_EQ(outer.Height(), std::min(c.height, usable.h)) << c.height;
+        EXPECT_GE(outer.left, usable.x);
+        EXPECT_GE(outer.top, usable.y);
+        EXPECT_LE(outer.right, usable.x + usable.w);
+        EXPECT_LE(outer.bottom, usable.y + usable.h);
+    }
+    // A window that fits keeps its place, even partly off the screen, quietly.
+    testing::internal::CaptureStdout();
+    SetWindowPos(window, -100, -50, 640, 480);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Rect outer;
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer, (Rect{-100, -50, 540, 430}));
 }
 
 TEST_F(PlatformWindow, ScreenSizeIsThePrimaryDisplays)

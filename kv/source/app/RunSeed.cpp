@@ -19,6 +19,29 @@ std::optional<std::uint32_t> ParseRunSeed(std::string_view text)
     return seed;
 }
 
+std::string QuoteRunSeedText(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text.substr(0, kRunSeedShownLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte > 0x7e) {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xf];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    if (text.size() > kRunSeedShownLength)
+        quoted += "... (" + std::to_string(text.size()) + " bytes)";
+    return quoted;
+}
+
 RunSeed::RunSeed(std::uint32_t seed)
     : m_source(seed)
     , m_calendar(seed)

@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include <rapidjson/istreamwrapper.h>
-
 #include "platform/Files.h"
 
 namespace KV {
@@ -16,12 +14,11 @@ JsonWriter::JsonWriter(const std::string& path)
 
 JsonReader::JsonReader(const std::string& path)
 {
-    std::ifstream file(platform::NativePath(path), std::ios::in | std::ios::binary);
-    if (!file.is_open())
+    std::string text;
+    read = platform::ReadFileText(path, text);
+    if (read != platform::FileRead::Read)
         return;
-    opened = true;
-    rapidjson::IStreamWrapper stream(file);
-    ParseJsonStream(document, stream);
+    ParseJson(document, text);
     if (document.HasParseError())
         document.SetNull();
 }

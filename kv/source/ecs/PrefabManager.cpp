@@ -226,7 +226,8 @@ void PrefabManager::LoadPrefabsFrom(const std::string& folder)
         // An unreadable file is passed over: the files after it are still sound.
         JsonReader file(path);
         if (!file.IsOpen()) {
-            std::cout << "Prefab \"" << name << "\" skipped: the file cannot be opened\n";
+            std::cout << "Prefab \"" << name << "\" skipped: \"" << platform::NativePath(path) << "\" "
+                      << platform::DescribeFileRead(file.ReadResult()) << '\n';
             continue;
         }
         if (!file.IsValid()) {

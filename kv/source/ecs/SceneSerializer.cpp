@@ -35,6 +35,19 @@ void Report(const std::string& what)
     std::cout << "Scene: " << what << '\n';
 }
 
+// The reader's lines, each naming the file read when it has a name.
+class SourceReport {
+public:
+    explicit SourceReport(std::string_view source)
+        : prefix(source.empty() ? std::string("Scene: ") : "Scene \"" + std::string(source) + "\": ")
+    {
+    }
+    void operator()(const std::string& what) const { std::cout << prefix << what << '\n'; }
+
+private:
+    std::string prefix;
+};
+
 std::string NameOf(const JsonValue& text)
 {
     return std::string(text.GetString(), text.GetStringLength());
@@ -70,32 +83,32 @@ const JsonValue* Member(const JsonValue& object, const char* key)
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-ArchetypeBlock CheckArchetype(const JsonValue& archetype, std::size_t number)
+ArchetypeBlock CheckArchetype(const JsonValue& archetype, std::size_t number, const SourceReport& report)
 {
     ArchetypeBlock block;
     const std::string where = "archetype " + std::to_string(number);
     if (!archetype.IsObject()) {
-        Report(where + " is not an object; skipped");
+        report(where + " is not an object; skipped");
         return block;
     }
     const JsonValue* names = Member(archetype, "Archetype Signature");
     const JsonValue* count = Member(archetype, "EntityCount");
     const JsonValue* components = Member(archetype, "Component Data");
     if (!names || !names->IsArray() || !count || !count->IsUint() || !components || !components->IsArray()) {
-        Report(where + " lacks an \"Archetype Signature\" array, an unsigned \"EntityCount\" or a "
+        report(where + " lacks an \"Archetype Signature\" array, an unsigned \"EntityCount\" or a "
                        "\"Component Data\" array; skipped");
         return block;
     }
     for (const JsonValue& name : names->GetArray()) {
         if (!name.IsString()) {
-            Report(where + " has a signature entry that is not a string; skipped");
+            report(where + " has a signature entry that is not a string; skipped");
             return block;
         }
         const std::int32_t type = ComponentRegistry::IndexOfName(std::string_view(name.GetString(), name.GetStringLength()));
         // An unknown type is left out of the signature: the entities hold only
         // what this program can store and query.
         if (type < 0)
-            Report(where + ": unknown component type \"" + NameOf(name) + "\" is not stored");
+            report(where + ": unknown component type \"" + NameOf(name) + "\" is not stored");
         else
             block.signature.insert(type);
     }
@@ -104,7 +117,7 @@ ArchetypeBlock CheckArchetype(const JsonValue& archetype, std::size_t number)
     for (const JsonValue& component : components->GetArray()) {
         const JsonValue* typeName = component.IsObject() ? Member(component, "Type") : nullptr;
         if (!typeName || !typeName->IsString()) {
-            Report(where + " has a \"Component Data\" entry without a \"Type\" string; skipped");
+            report(where + " has a \"Component Data\" entry without a \"Type\" string; skipped");
             return block;
         }
         const std::string name = NameOf(*typeName);
@@ -113,26 +126,26 @@ ArchetypeBlock CheckArchetype(const JsonValue& archetype, std::size_t number)
         if (column.type < 0)
             continue; // already reported with the signature, or data for a type this program lacks
         if (!block.signature.contains(column.type)) {
-            Report(where + ": \"" + name + "\" is not in its signature; its data is skipped");
+            report(where + ": \"" + name + "\" is not in its signature; its data is skipped");
             continue;
         }
         bool repeated = false;
         for (const Column& earlier : block.columns)
             repeated = repeated || earlier.type == column.type;
         if (repeated) {
-            Report(where + ": \"" + name + "\" is listed twice; the second entry is skipped");
+            report(where + ": \"" + name + "\" is listed twice; the second entry is skipped");
             continue;
         }
         column.shared = ComponentRegistry::IsShared(column.type);
         column.values = Member(component, column.shared ? "Data Index" : "Data");
         if (!column.values || !column.values->IsArray()) {
-            Report(where + ": \"" + name + "\" has no \"" + (column.shared ? "Data Index" : "Data") +
+            report(where + ": \"" + name + "\" has no \"" + (column.shared ? "Data Index" : "Data") +
                    "\" array; skipped");
             return block;
         }
         const rapidjson::SizeType size = column.values->Size();
         if (size != 0 && size < block.entityCount)
-            Report(where + ": \"" + name + "\" holds " + std::to_string(size) + " values for " +
+            report(where + ": \"" + name + "\" holds " + std::to_string(size) + " values for " +
                    std::to_string(block.entityCount) + " entities; the rest keep their defaults");
         block.columns.push_back(column);
     }
@@ -280,35 +293,36 @@ void EntityManager::Serialize(PrettyWriter& writer)
     writer.EndObject();
 }
 
-void EntityManager::Deserialize(const JsonDocument& document)
+void EntityManager::Deserialize(const JsonDocument& document, std::string_view source)
 {
+    const SourceReport report(source);
     if (!document.IsObject()) {
-        Report("the document is not a JSON object; nothing loaded");
+        report("the document is not a JSON object; nothing loaded");
         return;
     }
 
     const JsonValue* music = Member(document, "Background Music");
     if (!music || !music->IsString())
-        Report("\"Background Music\" is missing or not a string; no song requested");
+        report("\"Background Music\" is missing or not a string; no song requested");
     else if (std::string_view(music->GetString(), music->GetStringLength()) != "NULL")
         Publish<EVENT::SongPlayEvent>(NameOf(*music));
 
     SharedIndex shared;
     const JsonValue* sharedBlocks = Member(document, "SharedComponent");
     if (!sharedBlocks || !sharedBlocks->IsArray()) {
-        Report("\"SharedComponent\" is not an array (sharedcomarr.IsArray()); no shared components loaded");
+        report("\"SharedComponent\" is not an array (sharedcomarr.IsArray()); no shared components loaded");
     } else {
         for (const JsonValue& block : sharedBlocks->GetArray()) {
             const JsonValue* typeName = block.IsObject() ? Member(block, "Type") : nullptr;
             const JsonValue* values = block.IsObject() ? Member(block, "Data") : nullptr;
             if (!typeName || !typeName->IsString() || !values || !values->IsArray()) {
-                Report("a \"SharedComponent\" entry lacks a \"Type\" string or a \"Data\" array; skipped");
+                report("a \"SharedComponent\" entry lacks a \"Type\" string or a \"Data\" array; skipped");
                 continue;
             }
             const std::int32_t type = ComponentRegistry::IndexOfName(NameOf(*typeName));
             const ISharedComponentData* prototype = ComponentRegistry::GetSharedPrototype(type);
             if (!prototype || !sharedStore_.FindTable(type)) {
-                Report("\"" + NameOf(*typeName) + "\" is not a registered shared component; its data is skipped");
+                report("\"" + NameOf(*typeName) + "\" is not a registered shared component; its data is skipped");
                 continue;
             }
             for (const JsonValue& value : values->GetArray()) {
@@ -316,7 +330,7 @@ void EntityManager::Deserialize(const JsonDocument& document)
                 try {
                     instance->Deserialize(value);
                 } catch (const std::exception& error) {
-                    Report("a \"" + NameOf(*typeName) + "\" instance could not be read (" + error.what() +
+                    report("a \"" + NameOf(*typeName) + "\" instance could not be read (" + error.what() +
                            "); its default is used");
                     instance.reset(prototype->Clone());
                 }
@@ -329,16 +343,16 @@ void EntityManager::Deserialize(const JsonDocument& document)
 
     const JsonValue* archetypes = Member(document, "Archetypes");
     if (!archetypes || !archetypes->IsArray()) {
-        Report("\"Archetypes\" is not an array (archetypes.IsArray()); no entities loaded");
+        report("\"Archetypes\" is not an array (archetypes.IsArray()); no entities loaded");
         return;
     }
     std::size_t number = 0;
     for (const JsonValue& archetype : archetypes->GetArray()) {
-        const ArchetypeBlock block = CheckArchetype(archetype, number++);
+        const ArchetypeBlock block = CheckArchetype(archetype, number++, report);
         if (!block.valid || block.entityCount == 0)
             continue;
         if (!HasRoomFor(*store_, block.signature, block.entityCount)) {
-            Report("archetype " + std::to_string(number - 1) + ": " + std::to_string(block.entityCount) +
+            report("archetype " + std::to_string(number - 1) + ": " + std::to_string(block.entityCount) +
                    " entities do not fit in the store; skipped");
             continue;
         }
@@ -361,7 +375,7 @@ void EntityManager::Deserialize(const JsonDocument& document)
                                                       loaded.first + static_cast<std::int32_t>(index->GetUint()));
                     } else if (!reported[c]) {
                         reported[c] = true;
-                        Report("a \"Data Index\" of \"" + std::string(ComponentRegistry::NameAt(column.type)) +
+                        report("a \"Data Index\" of \"" + std::string(ComponentRegistry::NameAt(column.type)) +
                                "\" names no loaded instance; those entities have none");
                     }
                     continue;
@@ -377,7 +391,7 @@ void EntityManager::Deserialize(const JsonDocument& document)
                 try {
                     store_->ReadComponent(entity, type, (*column.values)[i]);
                 } catch (const std::exception& error) {
-                    Report("a \"" + std::string(ComponentRegistry::NameAt(type)) + "\" value could not be read (" +
+                    report("a \"" + std::string(ComponentRegistry::NameAt(type)) + "\" value could not be read (" +
                            error.what() + "); its default is used");
                     store_->SetComponentData(entity, type, ComponentRegistry::PrototypeBytes(type));
                     Publish<EVENT::ComponentCreateEvent>(entity, *ComponentRegistry::TypeAt(type));

@@ -209,7 +209,7 @@ void WorldCore::LoadScene(const std::string& path)
                   << " at offset " << document.GetErrorOffset() << "); nothing was loaded\n";
         return;
     }
-    entityManager->Deserialize(document);
+    entityManager->Deserialize(document, path);
 }
 
 } // namespace KV

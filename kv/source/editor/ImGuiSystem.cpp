@@ -45,10 +45,18 @@ ImGuiSystem::ImGuiSystem(platform::WindowHandle window)
     ImGui::StyleColorsDark();
     ImGui::GetIO().IniFilename = nullptr;
     std::string settings;
-    if (platform::ReadFileText(settingsPath, settings) == platform::FileRead::Read)
+    const platform::FileRead read = platform::ReadFileText(settingsPath, settings);
+    if (read == platform::FileRead::Read)
     {
         ImGui::LoadIniSettingsFromMemory(settings.data(), settings.size());
         savedSettings = std::move(settings);
+    }
+    else if (read != platform::FileRead::Missing)
+    {
+        // Something is there that is not ours to replace: it is left as it is.
+        settingsFileKept = true;
+        std::cout << "ImGui: " << settingsPath << ' ' << platform::DescribeFileRead(read)
+                  << ", window places are neither read nor kept\n";
     }
     ImGui::SetCurrentContext(current);
 }
@@ -144,7 +152,7 @@ void ImGuiSystem::SaveSettingsIfChanged()
     std::size_t size = 0;
     const char* text = ImGui::SaveIniSettingsToMemory(&size);
     std::string settings(text, size);
-    if (settings == savedSettings)
+    if (settingsFileKept || settings == savedSettings)
         return;
     if (!platform::ReplaceFileText(settingsPath, settings))
     {

@@ -64,7 +64,9 @@ void SetWindowStyle(WindowHandle window, WindowStyle style);
 WindowStyle GetWindowStyle(WindowHandle window);
 
 // Moves and sizes the window by its outer rectangle (frame included), in
-// screen pixels.
+// screen pixels. A framed window never grows beyond the usable area of its
+// screen: a larger one is made that area's size and placed inside it (one
+// line on standard output says so).
 void SetWindowPos(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
 // The outer rectangle in screen coordinates; false (and an empty rectangle) for

@@ -194,12 +194,12 @@ namespace platform::sound
 
     std::shared_ptr<SoundData> SoundData::Load(const std::string& path, Mode mode, int outputRate)
     {
-        const auto refuse = [&path](std::string_view why) -> std::shared_ptr<SoundData>
+        const std::string native = NativePath(path);
+        const auto refuse = [&native](std::string_view why) -> std::shared_ptr<SoundData>
         {
-            std::cout << "Sound: cannot load \"" << path << "\": " << why << std::endl;
+            std::cout << "Sound: cannot load \"" << native << "\": " << why << std::endl;
             return nullptr;
         };
-        const std::string native = NativePath(path);
         std::shared_ptr<SoundData> data(new SoundData());
         data->m_mode = mode;
 
@@ -251,7 +251,7 @@ namespace platform::sound
     {
         const auto refuse = [this](std::string_view why)
         {
-            std::cout << "Sound: cannot load \"" << m_path << "\": " << why << std::endl;
+            std::cout << "Sound: cannot load \"" << NativePath(m_path) << "\": " << why << std::endl;
             return false;
         };
         SF_INFO info{};

@@ -158,6 +158,20 @@ TEST_F(SettingsFile, UnreadableFileIsReportedAndKept)
     EXPECT_EQ(ReadFile(path), text);
 }
 
+// A file that opens but fails every read (an I/O error; /proc/self/mem at
+// offset 0) is reported and kept as well, for any user.
+TEST_F(SettingsFile, FileThatOpensButFailsToReadIsReportedAndKept)
+{
+    const std::filesystem::path path = folder / "config.ini";
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    testing::internal::CaptureStdout();
+    const KV::GameSettings s = KV::LoadOrCreateGameSettings(folder.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(out, "config.ini: " + path.string() + " cannot be read, using the default settings\n");
+    EXPECT_EQ(std::filesystem::read_symlink(path), "/proc/self/mem");
+}
+
 // A symbolic link to itself exists but opens as nothing (root included).
 TEST_F(SettingsFile, LinkThatCannotBeOpenedIsReportedAndKept)
 {

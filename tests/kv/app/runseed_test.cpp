@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +26,28 @@ TEST(RunSeed, OnlyAPlainDecimalNumberIsASeed)
     };
     for (const SeedText& c : cases)
         EXPECT_EQ(KV::ParseRunSeed(c.text), c.seed) << '"' << c.text << '"';
+}
+
+// A refused seed is shown short and harmless: a huge text or one full of
+// terminal controls must not reach the player's terminal as it stands.
+TEST(RunSeed, ARefusedSeedIsShownCutAndEscaped)
+{
+    struct Case
+    {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"seven", "\"seven\""},
+        {"", "\"\""},
+        {"\x1b[2J\x1b]0;x\a", "\"\\x1b[2J\\x1b]0;x\\x07\""},
+        {"a\"b\\c\n\xc3\xa9\x7f", "\"a\\\"b\\\\c\\x0a\\xc3\\xa9\\x7f\""},
+        {std::string("1\0" "2", 3), "\"1\\x002\""},
+        {std::string(40, 'x'), "\"" + std::string(40, 'x') + "\""},
+        {std::string(100000, 'y'), "\"" + std::string(40, 'y') + "\"... (100000 bytes)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KV::QuoteRunSeedText(c.text), c.shown) << c.shown;
 }
 
 std::vector<int> FirstRands(int n)

@@ -83,8 +83,9 @@ TEST_F(GameWindow, TitleIsCutToNinetyNineCharacters)
 
 TEST_F(GameWindow, ResizeCentresTheOuterRectangleByTruncatedHalves)
 {
-    window.Resize(1281, 601);
-    EXPECT_EQ(OuterRect(window), Centred(1281, 601));
+    // Odd sizes within the screen (a larger window is made to fit it).
+    window.Resize(1279, 601);
+    EXPECT_EQ(OuterRect(window), Centred(1279, 601));
     window.Resize(640, 480);
     EXPECT_EQ(OuterRect(window), Centred(640, 480));
     std::int32_t width = 0, height = 0;
@@ -108,6 +109,28 @@ TEST_F(GameWindow, AltEnterTogglesBorderlessFullScreenAndBack)
     EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(OuterRect(window), windowed);
     EXPECT_EQ(platform::GetWindowStyle(window.GetHandle()), platform::WindowStyle::Framed);
+}
+
+// The largest size config.ini accepts, then full screen and back with
+// Alt+Enter: the window comes back on the screen, as large as it can be.
+TEST_F(GameWindow, AWindowedSizeBeyondTheScreenComesBackOnIt)
+{
+    testing::internal::CaptureStdout();
+    window.Resize(16384, 16384);
+    AltEnter(window);
+    AltEnter(window);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(window.IsFullscreen());
+    // Within the screen (all of it on a display without panels or a dock).
+    const platform::Rect outer = OuterRect(window);
+    const platform::Rect screen = Screen();
+    EXPECT_GE(outer.left, screen.left);
+    EXPECT_GE(outer.top, screen.top);
+    EXPECT_LE(outer.right, screen.right);
+    EXPECT_LE(outer.bottom, screen.bottom);
+    EXPECT_GT(outer.Width(), screen.Width() / 2);
+    EXPECT_GT(outer.Height(), screen.Height() / 2);
+    EXPECT_NE(said.find("Window: 16384 x 16384 does not fit the screen"), std::string::npos) << said;
 }
 
 TEST_F(GameWindow, EnterWithoutAltDoesNotToggle)

@@ -312,12 +312,24 @@ TEST_F(SceneFiles, FaultsAreReportedByFileName)
     const auto nested = Write("nested.scene", std::string(200 * 1024, '['));
     const auto deepValue = Write("deep.scene", R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": )" +
                                                    std::string(100 * 1024, '[') + std::string(100 * 1024, ']') + "}");
+    // Opens, but every read fails with an I/O error.
+    const auto unreadable = std::filesystem::temp_directory_path() / "tessaril_world_unreadable.scene";
+    std::filesystem::remove(unreadable);
+    std::filesystem::create_symlink("/proc/self/mem", unreadable);
     testing::internal::CaptureStdout();
     world->LoadScene(folder.string());
     world->LoadScene(nested.string());
     world->LoadScene(deepValue.string());
+    world->LoadScene(unreadable.string());
     const std::string out = testing::internal::GetCapturedStdout();
     std::filesystem::remove(folder);
+    std::filesystem::remove(unreadable);
+    EXPECT_NE(out.find("Scene \"" + unreadable.string() + "\" cannot be read; nothing was loaded\n"), std::string::npos)
+        << out;
+    // The reader's own lines about the document name the file too.
+    EXPECT_NE(out.find("Scene \"" + deepValue.string() + "\": archetype 0 is not an object; skipped\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("Scene \"" + folder.string() + "\" is a folder, not a file; nothing was loaded\n"),
               std::string::npos)
         << out;

@@ -133,13 +133,14 @@ struct SceneStore {
         return text.str();
     }
 
-    // Loads the text and returns what was printed.
-    std::string Load(const std::string& text)
+    // Loads the text (read from the file `source`, if named) and returns
+    // what was printed.
+    std::string Load(const std::string& text, std::string_view source = {})
     {
         KV::JsonDocument document;
         document.Parse(text.c_str());
         testing::internal::CaptureStdout();
-        manager.Deserialize(document);
+        manager.Deserialize(document, source);
         return testing::internal::GetCapturedStdout();
     }
 

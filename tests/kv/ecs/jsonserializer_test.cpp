@@ -100,6 +100,23 @@ TEST_F(JsonFileTest, ReaderRejectsMissingAndBrokenFiles)
     EXPECT_EQ(good.GetDocument()["a"].GetInt(), 1);
 }
 
+// A file that opens but fails every read (an I/O error) is a read failure,
+// not a JSON error, and says so in the list reader's line.
+TEST_F(JsonFileTest, ReaderTellsAnUnreadableFileFromABrokenOne)
+{
+    std::filesystem::create_symlink("/proc/self/mem", folder / "io.json");
+    KV::JsonReader file(PathOf("io.json"));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.IsValid());
+    EXPECT_EQ(file.ReadResult(), platform::FileRead::Unreadable);
+    EXPECT_EQ(KV::JsonReader(PathOf("none.json")).ReadResult(), platform::FileRead::Missing);
+
+    std::vector<Counter> list(2);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(KV::ReadSerialList(PathOf("io.json"), list));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "JSON list " + PathOf("io.json") + " not read: cannot be read\n");
+}
+
 TEST_F(JsonFileTest, ListRoundTripsThroughSerial)
 {
     std::vector<Counter> written{{3}, {-7}, {42}};

@@ -99,6 +99,22 @@ TEST_F(PrefabFiles, BrokenFilesLeaveNoTraceAndIndicesStayConsecutive)
         EXPECT_NE(printed.find(name), std::string::npos) << name;
 }
 
+// A prefab that opens but fails every read (an I/O error) is passed over with
+// a line naming its file; the files after it still load.
+TEST_F(PrefabFiles, AnUnreadablePrefabIsSkippedWithALineNamingItsFile)
+{
+    Write("A.prefab", PlacePrefab(1));
+    std::filesystem::create_symlink("/proc/self/mem", folder / "B.prefab");
+    Write("C.prefab", PlacePrefab(3));
+    const std::string printed = Load();
+    EXPECT_EQ(prefabs.PrefabCount(), 2u);
+    EXPECT_EQ(IndexOf("A"), 0);
+    EXPECT_EQ(IndexOf("C"), 1);
+    EXPECT_EQ(IndexOf("B"), -1);
+    const std::string line = "Prefab \"B\" skipped: \"" + (folder / "B.prefab").string() + "\" cannot be read\n";
+    EXPECT_EQ(printed, line);
+}
+
 TEST_F(PrefabFiles, FirstFileOfANameWins)
 {
     Write("Unit.prefab", PlacePrefab(1));

@@ -268,6 +268,30 @@ TEST(SceneReader, BrokenDocumentsLoadWhatIsSound)
     }
 }
 
+// Every line about a broken scene file names the file, so that a player's
+// log says which of the scenes to mend.
+TEST(SceneReader, LinesAboutABrokenFileNameIt)
+{
+    const std::string texts[] = {
+        "[1, 2]",
+        R"({"Background Music": 3, "SharedComponent": 5, "Archetypes": [7, {"Archetype Signature": [1],
+            "EntityCount": 1, "Component Data": []}, {"Archetype Signature": ["struct Nothing"], "EntityCount": 1,
+            "Component Data": [{"Data": []}]}]})",
+    };
+    const std::string prefix = "Scene \"Resources\\Scenes\\Level1.scene\": ";
+    for (const std::string& text : texts) {
+        SceneStore store;
+        std::istringstream lines(store.Load(text, "Resources\\Scenes\\Level1.scene"));
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+            EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        EXPECT_GE(count, 1) << text;
+    }
+    // Without a file (a document made in memory) the lines say only "Scene".
+    SceneStore store;
+    EXPECT_EQ(store.Load("[1, 2]"), "Scene: the document is not a JSON object; nothing loaded\n");
+}
+
 TEST(SceneReader, UnreadableValueKeepsTheWholeDefault)
 {
     SceneStore store;

@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +192,37 @@ TEST_F(ImGuiHost, RemoveTakesOutTheCallersOwnEntryOnly)
     // Removing something never registered does nothing.
     host->RemoveWindow(KV::ImGuiCallback(&b, &Tool::DrawWindow));
     EXPECT_EQ(host->WindowCount(), 1u);
+}
+
+// An imgui.ini that is there but cannot be read (an I/O error on every read)
+// is named in one line and left as it is: nothing is written over it.
+TEST_F(ImGuiHost, AnUnreadableSettingsFileIsReportedAndLeftAlone)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path folder = fs::temp_directory_path() / ("kv_imgui_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_symlink("/proc/self/mem", folder / "imgui.ini");
+    fs::current_path(folder);
+    host.reset();
+    testing::internal::CaptureStdout();
+    host = std::make_unique<KV::ImGuiSystem>(*window);
+    ImGui::SetCurrentContext(host->GetContext());
+    // A window whose place ImGui would save.
+    Tool tool;
+    host->AddWindow(KV::ImGuiCallback(&tool, &Tool::DrawWindow), {"Free", nullptr, 0, {{500.0f, 0.0f}, 0, {}, false}, {}});
+    Frame();
+    ASSERT_EQ(tool.windowCalls, 1);
+    host.reset();
+    const std::string said = testing::internal::GetCapturedStdout();
+    fs::current_path(before);
+    EXPECT_EQ(said, "ImGui: imgui.ini cannot be read, window places are neither read nor kept\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "imgui.ini"));
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink(folder / "imgui.ini", error), "/proc/self/mem");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    fs::remove_all(folder);
 }
 
 TEST_F(ImGuiHost, HookIgnoresMessagesWithoutContext)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +90,29 @@ TEST(SoundFileTest, GoodFilesLoadQuietlyUnderBackslashPaths)
             ASSERT_TRUE(sound) << name;
             const float rate = std::string(name).ends_with(".ogg") && (mode & ModeCreateStream) ? 44100.0f : 48000.0f;
             EXPECT_EQ(sound.GetDefaultFrequency(), rate) << name;
+        }
+    }
+}
+
+// The game names its sounds with backslashes under a folder named with
+// slashes; a refused sound's line shows the one path that was opened.
+TEST(SoundFileTest, ARefusedBackslashPathIsShownWithSlashesOnly)
+{
+    TempSoundFolder folder;
+    std::ofstream(folder.Path("garbage.wav")) << "this is not a sound file at all";
+    SoundSystem system(4, Output::Manual);
+    for (const char* name : {"\\garbage.wav", "\\Audio\\missing.ogg"})
+    {
+        for (const Mode mode : {ModeDefault, ModeCreateStream | ModeLoopNormal})
+        {
+            testing::internal::CaptureStdout();
+            const Sound sound = system.CreateSound(folder.Root().string() + name, mode);
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_FALSE(sound);
+            EXPECT_EQ(said.find('\\'), std::string::npos) << said;
+            std::string native = folder.Root().string() + name;
+            std::replace(native.begin(), native.end(), '\\', '/');
+            EXPECT_NE(said.find("\"" + native + "\""), std::string::npos) << said;
         }
     }
 }

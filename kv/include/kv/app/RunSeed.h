@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace KV {
@@ -24,6 +25,14 @@ inline constexpr const char* kRunSeedVariable = "TESSARIL_SEED";
 // A seed written as a decimal number from 0 to 4294967295 and nothing else;
 // none for any other text.
 std::optional<std::uint32_t> ParseRunSeed(std::string_view text);
+
+// A refused seed text as a diagnostic line may show it: in double quotes, cut
+// after kRunSeedShownLength bytes (with "..." and the whole length after the
+// quotes), every byte outside printable ASCII, the quote and the backslash
+// written as an escape ("\x1b", "\"", "\\"), so that no line grows long and
+// no terminal control reaches the player's terminal.
+inline constexpr std::size_t kRunSeedShownLength = 40;
+std::string QuoteRunSeedText(std::string_view text);
 
 class RunSeed
 {

@@ -137,7 +137,9 @@ public:
 
     // Scene writer and reader (defined with the scene files).
     void Serialize(PrettyWriter& writer);
-    void Deserialize(const JsonDocument& document);
+    // The reader's lines about a broken document name `source`, the file it
+    // came from, when one is given.
+    void Deserialize(const JsonDocument& document, std::string_view source = {});
 
     // Archetypes, in creation order.
     std::int32_t GetArchetypeCount() const { return static_cast<std::int32_t>(archetypes_.size()); }

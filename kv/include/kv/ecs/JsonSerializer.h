@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kv/ecs/Json.h"
+#include "platform/Files.h"
 
 namespace KV {
 
@@ -44,19 +45,21 @@ private:
     PrettyWriter writer;
 };
 
-// Parses a whole JSON file. A file that cannot be opened or parsed leaves the
-// document null (IsValid false); the file is closed once parsing is done.
+// Parses a whole JSON file. A file that cannot be read whole or parsed leaves
+// the document null (IsValid false); the file is closed once it is read.
 class JsonReader {
 public:
     explicit JsonReader(const std::string& path);
 
-    bool IsOpen() const { return opened; }
-    bool IsValid() const { return opened && !document.HasParseError() && !document.IsNull(); }
+    // True when every byte of the file was read; ReadResult says why not.
+    bool IsOpen() const { return read == platform::FileRead::Read; }
+    platform::FileRead ReadResult() const { return read; }
+    bool IsValid() const { return IsOpen() && !document.HasParseError() && !document.IsNull(); }
     const JsonDocument& GetDocument() const { return document; }
     JsonDocument& GetDocument() { return document; }
 
 private:
-    bool opened = false;
+    platform::FileRead read = platform::FileRead::Missing;
     JsonDocument document;
 };
 
@@ -94,6 +97,8 @@ template <class List>
 bool ReadSerialList(const std::string& path, List& objects)
 {
     JsonReader file(path);
+    if (!file.IsOpen())
+        return ReportSerialListFault(path, platform::DescribeFileRead(file.ReadResult()));
     if (!file.IsValid() || !file.GetDocument().IsObject())
         return ReportSerialListFault(path, "not a JSON object");
     const JsonDocument& document = file.GetDocument();

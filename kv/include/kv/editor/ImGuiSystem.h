@@ -146,6 +146,7 @@ private:
     // host reads it whole once and replaces it whole when ImGui asks.
     std::string settingsPath = "imgui.ini";
     std::string savedSettings;
+    bool settingsFileKept = false; // the file was there but could not be read
     bool frameDrawn = false;
     bool lastFrameHadVertices = false;
 };
