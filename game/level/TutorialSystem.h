@@ -51,9 +51,9 @@ public:
     static constexpr const char* kArrowDot = "Resources\\Textures\\CardSelector.png";
     // A page: the box in the middle of the view, its text from the upper left,
     // each line of the pages inside the box's frame.
-    static constexpr float kBoxWidth = 600.0f;
+    static constexpr float kBoxWidth = 640.0f;
     static constexpr float kBoxHeight = 500.0f;
-    static constexpr float kTextX = -270.0f;
+    static constexpr float kTextX = -277.0f; // the longest lines centred
     static constexpr float kTextY = 200.0f;
     static constexpr float kPageGuard = 0.5f; // seconds of real time before a page can go
 
