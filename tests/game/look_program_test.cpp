@@ -120,10 +120,20 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     const Rgb node = PictureCentre(OverworldSystem::kNodeTexture);
     const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
     const Point tutorialNode = NodePoint("Tutorial");
+    const Rgb loading = PictureCentre(LoadingScreen::kPicture);
+    bool loadingKept = false;
     ASSERT_TRUE(program->Click(kOverWorld));
-    ASSERT_TRUE(WaitFor(90s, [&] {
-        return program->Shows(tutorialNode, node, 16) && program->Shows(kOverworldMenu, menuButton, 32);
-    })) << "the overworld never showed whole";
+    ASSERT_TRUE(WaitFor(
+        90s,
+        [&] {
+            if (!loadingKept && program->Shows(kLoading, loading, 12)) {
+                KeepFrame("loading", display->Grab());
+                loadingKept = true;
+            }
+            return program->Shows(tutorialNode, node, 16) && program->Shows(kOverworldMenu, menuButton, 32);
+        },
+        1ms))
+        << "the overworld never showed whole";
     std::this_thread::sleep_for(500ms);
 
     // Every frame that still shows the map shows its node and its button.

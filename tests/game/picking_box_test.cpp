@@ -132,9 +132,9 @@ protected:
     }
 
     // The box covers the figure's body (the figure without a tenth of its
-    // size on each side, where a weapon or a cloak's tail sticks out) and
-    // reaches no further than a tenth of its size beyond the figure. The
-    // figure's x is taken both ways round, as the drawing may mirror it.
+    // size on each side) and reaches no further than a tenth of its size
+    // beyond the figure. The pictures are drawn as they are (the player's
+    // units face right, the enemies left, as in their sheets).
     void ExpectFits(Entity unit, const std::string& what) const
     {
         SCOPED_TRACE(what);
@@ -142,12 +142,10 @@ protected:
         ASSERT_TRUE(figure.has_value()) << "no frame to compare with";
         const Box pick = Picking(unit);
         const float mx = figure->Width() / 10.0f, my = figure->Height() / 10.0f;
-        const Box mirrored{-figure->right, figure->bottom, -figure->left, figure->top};
-        bool fits = false;
-        for (const Box& f : {*figure, mirrored})
-            fits = fits || (pick.left <= f.left + mx && pick.right >= f.right - mx && pick.bottom <= f.bottom + my &&
-                            pick.top >= f.top - my && pick.left >= f.left - mx && pick.right <= f.right + mx &&
-                            pick.bottom >= f.bottom - my && pick.top <= f.top + my);
+        const Box& f = *figure;
+        const bool fits = pick.left <= f.left + mx && pick.right >= f.right - mx && pick.bottom <= f.bottom + my &&
+                          pick.top >= f.top - my && pick.left >= f.left - mx && pick.right <= f.right + mx &&
+                          pick.bottom >= f.bottom - my && pick.top <= f.top + my;
         EXPECT_TRUE(fits) << "picking box " << Describe(pick) << " figure " << Describe(*figure);
     }
 
