@@ -174,16 +174,28 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     // The tutorial's first page, then the card's information box and hover tip.
     if (!std::getenv("TESSARIL_LOOK_FRAMES"))
         return;
-    std::this_thread::sleep_for(6s);
-    KeepFrame("tutorial-page", display->Grab());
+    const Rgb popUp = PictureCentre(TutorialSystem::kPopUpTexture);
+    const auto pageShown = [&] { return program->Shows({250.0f, -200.0f}, popUp, 30); };
     const Point card{0.0f, CardDockSystem::SlotY};
     const auto [cardX, cardY] = program->ScreenOf(card);
     const auto [aboveX, aboveY] = program->ScreenOf({0.0f, 400.0f});
-    program->HeldClickAt(aboveX, aboveY); // the first page goes
-    std::this_thread::sleep_for(3s);
-    KeepFrame("tutorial-page-2", display->Grab());
-    program->HeldClickAt(aboveX, aboveY); // the second page goes; it asks for a right click on the card
-    std::this_thread::sleep_for(2s);
+    // The level's chapter card: one click brings it (its fade waits for the
+    // clock its own pause holds), the next takes it away.
+    for (int click = 0; click < 2; ++click) {
+        std::this_thread::sleep_for(3s);
+        program->HeldClickAt(aboveX, aboveY);
+    }
+    for (int page = 1; page <= 2; ++page) {
+        if (!WaitFor(30s, pageShown))
+            break;
+        std::this_thread::sleep_for(1s);
+        KeepFrame("tutorial-page-" + std::to_string(page), display->Grab());
+        WaitFor(20s, [&] {
+            program->HeldClickAt(aboveX, aboveY);
+            std::this_thread::sleep_for(300ms);
+            return !pageShown();
+        });
+    }
     program->MovePointerTo(cardX, cardY);
     std::this_thread::sleep_for(4s);
     KeepFrame("hover-tip", display->Grab());
