@@ -116,7 +116,6 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     // Back to the main menu, on to the overworld.
     ASSERT_TRUE(program->Click(kOptionsBack));
     ASSERT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "no way back from the options";
-    const Rgb overworld = PictureCentre("Resources\\Textures\\Background\\Overworld.png");
     const Rgb node = PictureCentre(OverworldSystem::kNodeTexture);
     const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
     const Point tutorialNode = NodePoint("Tutorial");
@@ -137,6 +136,18 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     std::this_thread::sleep_for(500ms);
 
     // Every frame that still shows the map shows its node and its button.
+    const auto shows = [&](const Frame& frame, Point p, const Rgb& colour, int margin) {
+        const auto [x, y] = program->ScreenOf(p);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (Near(frame.At(x + dx, y + dy), colour, margin))
+                    return true;
+        return false;
+    };
+    const Rgb map = [&] {
+        const auto [x, y] = program->ScreenOf(kBackground);
+        return display->Grab().At(x, y);
+    }();
     ASSERT_TRUE(program->Click(tutorialNode));
     // A grab may catch the screen half drawn (the old frame above, the new
     // one below): a frame counts as broken when the next grab is broken too.
@@ -151,9 +162,8 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
                 const auto [x, y] = program->ScreenOf(p);
                 return frame.At(x, y);
             };
-            if (Near(at(kBackground), overworld, 40)) {
-                const bool whole = program->Shows(tutorialNode, node, 16) &&
-                                   program->Shows(kOverworldMenu, menuButton, 32);
+            if (Near(at(kBackground), map, 12)) {
+                const bool whole = shows(frame, tutorialNode, node, 16) && shows(frame, kOverworldMenu, menuButton, 32);
                 broken += !whole && lastBroken ? 1 : 0;
                 if (!whole && lastBroken && !kept) {
                     KeepFrame("overworld-broken", frame);
@@ -165,7 +175,7 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
             }
             if (frames == 3)
                 KeepFrame("overworld-after-click", frame);
-            return program->InScene("Tutorial2.scene") && !Near(at(kBackground), overworld, 40);
+            return program->InScene("Tutorial2.scene") && !Near(at(kBackground), map, 12);
         },
         1ms);
     EXPECT_TRUE(entered) << "the tutorial never came";
