@@ -43,7 +43,8 @@ int main()
             return 1;
         }
         platform::ShowCursor(false);
-        game.GetWindow().SetFullscreen(true);
+        // The window stays in the mode config.ini asks for (the settings have
+        // put it there): the option menus' full-screen box shows that mode.
         game.GetWindow().SetTitle(GameWorld::kTitle);
         return game.Run();
     }

@@ -75,16 +75,16 @@ const std::array<CardDefinition, 14>& Definitions()
          "Attacks an enemy unit\n\nwith a large swing.\n\nEnemy takes massive\n\ndamage."},
         {TAUNT, "Taunt Card", "Resources\\Cards\\Taunt.png", 8, 2, 5, 1024, 0.0f, 0, 0.0f, {4}, {1, 16}, {},
          "Taunt",
-         "Forces an enemy unit to target\n\nthe warrior instead for 10 seconds.\n\nWarrior takes 50% less damage\n\nduring the taunt duration."},
+         "Forces an enemy unit to\n\ntarget the warrior instead\n\nfor 10 seconds. Warrior\n\ntakes 50% less damage\n\nduring the taunt duration."},
         {SNIPE, "Snipe Card", "Resources\\Cards\\Snipe.png", 16, 3, 5, 2048, 0.0f, 0, 0.0f, {1}, {1, 32}, {},
          "Snipe",
          "Fires a deadly shot at\n\nan enemy target,\n\nDealing massive damage."},
         {MARK, "Mark Card", "Resources\\Cards\\Mark.png", 16, 2, 5, 2048, 0.0f, 0, 0.0f, {1}, {1, 32}, {},
          "Mark",
-         "Chooses a target to be focused.\n\nFocused target would\n\nbe prioritized first\n\nby attacking units.\n\nLast for 5 seconds."},
+         "Chooses a target to be\n\nfocused. Focused target\n\nwould be prioritized first\n\nby attacking units.\n\nLast for 5 seconds."},
         {ENTRAP, "Entrap Card", "Resources\\Cards\\Entrap.png", 16, 2, 5, 8192, 0.0f, 0, 0.0f, {4}, {8}, {},
          "Entrap",
-         "Fills tiles(3x3) with traps,\n\ncausing enemy movement\n\nand attack speed to be slowed by 80%.\n\nLast for 8 seconds."},
+         "Fills tiles(3x3) with traps,\n\ncausing enemy movement\n\nand attack speed to be\n\nslowed by 80%.\n\nLast for 8 seconds."},
     }};
     return definitions;
 }

@@ -35,6 +35,7 @@
 #include "kv/transform/Transform.h"
 #include "kv/transform/WorldTransform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -46,9 +47,18 @@ using Engine::CardManager::CardManager;
 namespace {
 
 constexpr KMFLOAT4 kBlack{0.0f, 0.0f, 0.0f, 255.0f};
-constexpr float kPanelWidth = 313.0f;
-constexpr float kPanelHeight = 160.0f;
-constexpr float kPanelOffsetX = 198.0f; // from the pointer to the panel's centre
+constexpr float kPanelWidth = ToolTipSystem::PanelWidth;
+constexpr float kPanelHeight = ToolTipSystem::PanelHeight;
+constexpr float kPanelOffsetX = ToolTipSystem::PanelOffsetX;
+constexpr float kPanelMargin = 8.0f;    // kept between a moved panel and the view's edge
+// The first line's start, from the panel's centre.
+constexpr float kTextX = -166.0f;
+constexpr float kTextY = 50.0f;
+// The information box's text: beside the card's picture, below the rule at the
+// top of the box, in lines that its picture's width holds at this size.
+constexpr float kBoxTextX = -5.0f;
+constexpr float kBoxTextY = 270.0f;
+constexpr float kBoxTextScale = 0.5f;
 constexpr float kPanelZ = -1.0f;
 constexpr float kShownPanelZ = -0.1f;
 
@@ -150,7 +160,7 @@ void ToolTipSystem::OnGameScene(::EVENT::GameScene*)
     panelRenderer = entityManager->GetComponent<Renderer>(hoverPanel);
     // Local to the panel: composed with its scale the text is drawn at 0.4.
     hoverText = entityManager->CreateEntity(
-        Transform({-142.5f, 20.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
+        Transform({kTextX, kTextY, 0.1f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
         Font(TextFont, "0", kBlack), TAG::Disabled{});
     entityManager->CreateEntity(Attach(hoverPanel, hoverText));
     hoveredCard = InvalidEntity;
@@ -180,16 +190,23 @@ void ToolTipSystem::OpenInfoBox(const std::string& picture, const std::string& t
         Transform({x - 220.0f, y - 5.0f, 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
         SpriteRenderer(picture.c_str(), 0.8f), ToolMarker{});
     // Longer texts are cut to the font's field, terminator kept.
-    entityManager->CreateEntity(Transform({x - 142.5f + 128.0f, y + 20.0f + 64.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
-                                          {0.7f, 0.7f, 1.0f}),
+    entityManager->CreateEntity(Transform({x + kBoxTextX, y + kBoxTextY, 0.0f}, {0.0f, 0.0f, 0.0f},
+                                          {kBoxTextScale, kBoxTextScale, 1.0f}),
                                 Font(TextFont, text, kBlack), ToolMarker{});
 }
 
-void ToolTipSystem::ShowToolTip(Entity card, const KMFLOAT2& pointer)
+void ToolTipSystem::ShowToolTip(Entity card, const KMFLOAT2& pointer, const KMFLOAT2& view, const KMFLOAT2& viewSize)
 {
     Transform t = entityManager->GetComponent<Transform>(hoverPanel);
     const WorldTransform w = entityManager->GetComponent<WorldTransform>(hoverPanel);
-    t.position = {pointer.x + kPanelOffsetX, pointer.y, kShownPanelZ};
+    // Beside the pointer, but never past the view's edges (the hand's cards
+    // sit at the bottom of the view, where a panel at the pointer would go
+    // below it).
+    const float right = view.x + viewSize.x / 2.0f - kPanelMargin - kPanelWidth / 2.0f;
+    const float bottom = view.y - viewSize.y / 2.0f + kPanelMargin + kPanelHeight / 2.0f;
+    const float top = view.y + viewSize.y / 2.0f - kPanelMargin - kPanelHeight / 2.0f;
+    t.position = {std::min(pointer.x + kPanelOffsetX, right), std::clamp(pointer.y, bottom, std::max(bottom, top)),
+                  kShownPanelZ};
     panelRenderer.SetAlpha(1.0f);
     eventManager->Publish(EventManager::New<KV::EVENT::OnEntityHoveredEvent>(card, InvalidEntity));
 
@@ -281,10 +298,16 @@ void ToolTipSystem::OnUpdate()
         }
     }
 
+    const std::vector<Entity>& cameraEntities = queries[Cameras].GetEntities();
     for (std::size_t k = 0; k < cameras.size(); ++k)
     {
         const KMFLOAT2 pointer =
             ScreenToWorld(cameras[k], static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+        const KMFLOAT3 eye = k < cameraEntities.size() && entityManager->HasComponent<Transform>(cameraEntities[k])
+                                 ? entityManager->GetComponent<Transform>(cameraEntities[k]).position
+                                 : KMFLOAT3{0.0f, 0.0f, 0.0f};
+        const KMFLOAT2 view{eye.x, eye.y};
+        const KMFLOAT2 viewSize{cameras[k].Width, cameras[k].Height};
         toolTipShown = false;
         bool advanced = false;
         if (cards.empty())
@@ -315,7 +338,7 @@ void ToolTipSystem::OnUpdate()
                         commands.AddComponent(card, OnCardEnter{});
                     if (hoverTime > Delay)
                     {
-                        ShowToolTip(card, pointer);
+                        ShowToolTip(card, pointer, view, viewSize);
                     }
                     else
                     {

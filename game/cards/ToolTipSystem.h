@@ -40,6 +40,11 @@ public:
     static constexpr const char* CloseButton = "TcloseTip";
     static constexpr const char* ClickSound = "Click";
     static constexpr float Delay = 1.0f; // seconds of rest before the tool tip shows
+    // The hover panel holds three lines of the text font at 0.4 with a blank
+    // line between each, inside its picture's frame.
+    static constexpr float PanelWidth = 380.0f;
+    static constexpr float PanelHeight = 180.0f;
+    static constexpr float PanelOffsetX = 231.5f; // from the pointer to the panel's centre
     static constexpr float CardZ = -0.19f;
     static constexpr float LeftCardZ = -0.2f;
     static constexpr float CardWidth = 130.2f;
@@ -83,7 +88,10 @@ private:
 
     static KV::EntityQuery CardQuery();
     void CompleteCardQuery();
-    void ShowToolTip(KV::Entity card, const KV::KMFLOAT2& pointer);
+    // The panel beside the pointer, moved in where it would leave the view
+    // (centred on `view`, of that size).
+    void ShowToolTip(KV::Entity card, const KV::KMFLOAT2& pointer, const KV::KMFLOAT2& view,
+                     const KV::KMFLOAT2& viewSize);
     void HideToolTip(KV::Entity card);
     void OpenInfoBoxFor(KV::Entity card, const KV::COMPONENT::Renderer& picture);
     void RemoveInfoBox();

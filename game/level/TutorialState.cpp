@@ -43,10 +43,10 @@ void TutorialState::BuildPage(const std::string& text)
 
     // The Font constructor cuts the text to the field with its terminator.
     const Entity textEntity = entityManager->CreateEntity(
-        Transform({-220.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
+        Transform({kTextX, kTextY, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
         Font(kTextFont, text, KMFLOAT4{0.0f, 0.0f, 0.0f, 1.0f}), TAG::Disabled{});
     const Entity box = entityManager->CreateEntity(
-        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {500.0f, 500.0f, -0.05f}),
+        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {kBoxWidth, kBoxHeight, -0.05f}),
         Renderer(kBoxTexture, 0.95f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
                  Renderer::Triangles, true),
         TAG::Disabled{});

@@ -28,6 +28,12 @@ public:
 
     static constexpr double kPageGuardSeconds = 0.5;
     static constexpr const char* kTextFont = "Resources\\Fonts\\helvetica.ttf";
+    // A page: the box in the middle of the view, its text from the upper left,
+    // each line of the pages inside the box's frame.
+    static constexpr float kBoxWidth = 640.0f;
+    static constexpr float kBoxHeight = 500.0f;
+    static constexpr float kTextX = -277.0f; // the longest lines centred
+    static constexpr float kTextY = 200.0f;
     static constexpr const char* kBoxTexture = "Resources\\UI\\ToolTip.png";
 
     explicit TutorialState(KV::WorldCore* world);

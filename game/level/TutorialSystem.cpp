@@ -84,10 +84,10 @@ void TutorialSystem::Enter()
     timer = 0.0f;
     step = 1;
     textEntity = entityManager->CreateEntity(
-        Transform({-220.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
+        Transform({kTextX, kTextY, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
         Font(kTextFont, "", KMFLOAT4{0.0f, 0.0f, 0.0f, 1.0f}), TAG::Disabled{});
     popUpEntity = entityManager->CreateEntity(
-        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {500.0f, 500.0f, 0.05f}),
+        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {kBoxWidth, kBoxHeight, 0.05f}),
         Renderer(kPopUpTexture, 0.95f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
                  Renderer::Triangles, true),
         TAG::Disabled{});

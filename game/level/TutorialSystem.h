@@ -49,6 +49,12 @@ public:
     static constexpr const char* kDragHint = "Resources\\UI\\Tutorial\\Drag.png";
     static constexpr const char* kArrowHead = "Resources\\Textures\\CardSelectorArrow.png";
     static constexpr const char* kArrowDot = "Resources\\Textures\\CardSelector.png";
+    // A page: the box in the middle of the view, its text from the upper left,
+    // each line of the pages inside the box's frame.
+    static constexpr float kBoxWidth = 640.0f;
+    static constexpr float kBoxHeight = 500.0f;
+    static constexpr float kTextX = -277.0f; // the longest lines centred
+    static constexpr float kTextY = 200.0f;
     static constexpr float kPageGuard = 0.5f; // seconds of real time before a page can go
 
     static constexpr const char* T1 = "We have drawn a fireball card!\n\nDrawn cards will appear in our\n\nhand, we can have a maximum of\n\n5 cards at any time.";

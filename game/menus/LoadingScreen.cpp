@@ -40,7 +40,7 @@ void ShowWhile(WorldCore& world, const std::function<void()>& work)
         Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1920.0f, 1080.0f, 0.01f}), WorldTransform(),
         LocalToWorld(), Sprite(kBackground));
     const Entity picture = entities.CreateEntity<Transform, WorldTransform, LocalToWorld, Renderer>(
-        Transform({700.0f, -450.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {563.0f, 109.0f, 0.01f}), WorldTransform(),
+        Transform({kPictureX, kPictureY, 0.0f}, {0.0f, 0.0f, 0.0f}, {563.0f, 109.0f, 0.01f}), WorldTransform(),
         LocalToWorld(), Sprite(kPicture));
 
     // While the cursor is off its update makes no cursor entity in the emptied

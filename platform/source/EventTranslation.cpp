@@ -125,7 +125,7 @@ void Emit(std::deque<Message>& out, NativeWindow* window, std::uint32_t message,
 void FollowCursor(NativeWindow* window, int clientX, int clientY)
 {
     int left = 0, top = 0;
-    SDL_GetWindowPosition(window->sdl, &left, &top);
+    ClientOrigin(*window, left, top);
     cursorX = left + clientX;
     cursorY = top + clientY;
     cursorKnown = true;

@@ -80,6 +80,24 @@ bool SetSwapInterval(int interval)
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
+namespace detail {
+
+void ClientOrigin(NativeWindow& window, int& x, int& y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* display = info.info.x11.display;
+        ::Window child = 0;
+        if (XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                  &child) != 0)
+            return;
+    }
+    SDL_GetWindowPosition(window.sdl, &x, &y);
+}
+
+} // namespace detail
+
 bool GetDrawableSize(WindowHandle handle, int& width, int& height)
 {
     width = height = 0;

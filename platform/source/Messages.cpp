@@ -152,7 +152,7 @@ bool ScreenToClient(WindowHandle handle, std::int32_t& x, std::int32_t& y)
     if (!window)
         return false;
     int left = 0, top = 0;
-    SDL_GetWindowPosition(window->sdl, &left, &top);
+    detail::ClientOrigin(*window, left, top);
     x -= left;
     y -= top;
     return true;

@@ -35,6 +35,12 @@ bool EnsureVideo();
 // The window behind a handle while it is alive, else null.
 NativeWindow* LiveWindow(WindowHandle window);
 
+// Where the window's client area starts on the screen as the window system
+// has it now: SDL's own record of the position lags behind a move it has not
+// yet heard back about (or was told of in stale events), which would put the
+// pointer in the wrong place of the window.
+void ClientOrigin(NativeWindow& window, int& x, int& y);
+
 // The live window with this SDL window id, else null.
 NativeWindow* LiveWindowById(std::uint32_t id);
 

@@ -15,6 +15,7 @@
 // step sees it down.
 #pragma once
 
+#include "game/menus/LoadingScreen.h"
 #include "kv/app/RunSeed.h"
 #include "kv/render/ImageReaders.h"
 
@@ -422,7 +423,7 @@ inline constexpr Point kOverWorld{-460.0f, -230.0f};
 inline constexpr Point kQuit{460.0f, -230.0f};
 inline constexpr Point kYes{115.0f, -5.0f};
 inline constexpr Point kNo{-115.0f, -5.0f};
-inline constexpr Point kLoading{700.0f, -450.0f};
+inline constexpr Point kLoading{LoadingScreen::kPictureX, LoadingScreen::kPictureY};
 inline const std::array<Point, 5> kMenuButtons = {kOverWorld, Point{-230.0f, -230.0f}, Point{0.0f, -230.0f},
                                                   Point{230.0f, -230.0f}, kQuit};
 inline const char* const kMenuPictures[] = {

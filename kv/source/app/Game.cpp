@@ -42,6 +42,8 @@ Game::Game() : world(&glContext)
     LoadSettings();
     window.AddMessageHook(&MouseHook);
     window.AddMessageHook(&KeyboardHook);
+    // The hook comes after the window's creation: the pointer's place so far.
+    ReadMousePosition(window.GetHandle());
 
     if (glContext.IsCreated())
     {

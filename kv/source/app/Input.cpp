@@ -112,15 +112,18 @@ void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64
     case platform::WM_CREATE:
         mouse.window = window;
         break;
-    case platform::WM_MOUSEMOVE: {
+    case platform::WM_MOUSEMOVE:
         // The position now, not the one the message was queued with.
-        std::int32_t x = 0, y = 0;
-        if (platform::GetCursorPos(x, y) && platform::ScreenToClient(window, x, y)) {
-            mouse.x = x;
-            mouse.y = y;
-        }
+        ReadMousePosition(window);
         break;
-    }
+    case platform::WM_MOVE:
+    case platform::WM_SIZE:
+        ReadMousePosition(window);
+        break;
+    case platform::WM_ACTIVATE:
+        if (wParam != platform::WA_INACTIVE)
+            ReadMousePosition(window);
+        break;
     case platform::WM_MOUSEWHEEL:
         mouse.wheel = platform::WheelDelta(wParam);
         break;
@@ -131,6 +134,15 @@ void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64
         if (IsButtonMessage(message))
             mouse.buttons = wParam;
         break;
+    }
+}
+
+void ReadMousePosition(platform::WindowHandle window)
+{
+    std::int32_t x = 0, y = 0;
+    if (platform::GetCursorPos(x, y) && platform::ScreenToClient(window, x, y)) {
+        mouse.x = x;
+        mouse.y = y;
     }
 }
 

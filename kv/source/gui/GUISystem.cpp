@@ -187,49 +187,17 @@ void GUISystem::OnPostRender() {
         if (program)
             glUseProgram(programId);
 
+        // The whole frame is drawn before any handler runs: a handler that
+        // changes the scene (and so takes a while to load it) must not leave
+        // a frame with half of the widgets on the screen meanwhile.
         for (const WidgetCopy& copy : widgets) {
             const GuiWidget& gw = copy.widget;
-            if (!gw.enabled)
+            if (!gw.enabled || !program)
                 continue;
             const Entity e = copy.entity;
-
             const bool hit = Hit(copy.transform, cursor);
+            const char* texture = hit ? (freshPress ? gw.active : gw.hover) : gw.normal;
 
-            const char* texture = gw.normal;
-            if (hit && freshPress) {
-                texture = gw.active;
-                if (enabled && entityManager->HasComponent<GuiButton>(e)) {
-                    if (!Publish<EVENT::OnButtonPressEvent>(gw.name))
-                        return;
-                    GuiButton button = entityManager->GetComponent<GuiButton>(e);
-                    button.hovered = true;
-                    if (!button.clicked) {
-                        button.clicked = true;
-                        if (!Publish<EVENT::OnButtonClickEvent>(gw.name))
-                            return;
-                    }
-                    commands.SetComponent(e, button);
-                } else if (enabled && entityManager->HasComponent<GuiCheckBox>(e)) {
-                    commands.SetComponent(e, GuiCheckBox(!entityManager->GetComponent<GuiCheckBox>(e).checked));
-                }
-            } else if (hit) {
-                texture = gw.hover;
-                if (enabled && entityManager->HasComponent<GuiButton>(e)) {
-                    if (!Publish<EVENT::OnButtonHoverEvent>(gw.name))
-                        return;
-                    GuiButton button;
-                    button.hovered = true;
-                    commands.SetComponent(e, button);
-                }
-            } else if (enabled && entityManager->HasComponent<GuiButton>(e)) {
-                const bool wasHovered = entityManager->GetComponent<GuiButton>(e).hovered;
-                if (wasHovered && !Publish<EVENT::OnButtonHoverExitEvent>(gw.name))
-                    return;
-                commands.SetComponent(e, GuiButton{});
-            }
-
-            if (!program)
-                continue;
             glBindVertexArray(ResourceManager::Instance().GetMeshVao("Sprite"));
             const glm::mat4 mvp = viewProjection * ToGlm(copy.matrix.matrix);
             SetUniform(programId, "mvp",
@@ -258,6 +226,44 @@ void GUISystem::OnPostRender() {
                 textureId = BlankTextureId();
             glBindTexture(GL_TEXTURE_2D, textureId);
             glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+
+        for (const WidgetCopy& copy : widgets) {
+            const GuiWidget& gw = copy.widget;
+            if (!gw.enabled)
+                continue;
+            const Entity e = copy.entity;
+
+            const bool hit = Hit(copy.transform, cursor);
+            if (hit && freshPress) {
+                if (enabled && entityManager->HasComponent<GuiButton>(e)) {
+                    if (!Publish<EVENT::OnButtonPressEvent>(gw.name))
+                        return;
+                    GuiButton button = entityManager->GetComponent<GuiButton>(e);
+                    button.hovered = true;
+                    if (!button.clicked) {
+                        button.clicked = true;
+                        if (!Publish<EVENT::OnButtonClickEvent>(gw.name))
+                            return;
+                    }
+                    commands.SetComponent(e, button);
+                } else if (enabled && entityManager->HasComponent<GuiCheckBox>(e)) {
+                    commands.SetComponent(e, GuiCheckBox(!entityManager->GetComponent<GuiCheckBox>(e).checked));
+                }
+            } else if (hit) {
+                if (enabled && entityManager->HasComponent<GuiButton>(e)) {
+                    if (!Publish<EVENT::OnButtonHoverEvent>(gw.name))
+                        return;
+                    GuiButton button;
+                    button.hovered = true;
+                    commands.SetComponent(e, button);
+                }
+            } else if (enabled && entityManager->HasComponent<GuiButton>(e)) {
+                const bool wasHovered = entityManager->GetComponent<GuiButton>(e).hovered;
+                if (wasHovered && !Publish<EVENT::OnButtonHoverExitEvent>(gw.name))
+                    return;
+                commands.SetComponent(e, GuiButton{});
+            }
         }
     };
     pass();

@@ -345,7 +345,7 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
                 return s.updates - waitedFrom > 600 ? true : false;
             s.onUpdate = nullptr;
             // Lower right of the panel, clear of its text.
-            seen.toolTip = s.Pixel({seen.pointer.x + 198.0f + 120.0f, seen.pointer.y - 60.0f});
+            seen.toolTip = s.Pixel({seen.pointer.x + ToolTipSystem::PanelOffsetX + 120.0f, seen.pointer.y - 60.0f});
             for (const Entity enemy : s.enemies)
                 for (const auto& marker : s.Get<BuffManagerSystem>()->GetSelectionMarkers())
                     if (marker.unit == enemy && s.Entities().HasComponent<TAG::Attached>(marker.marker))
@@ -431,7 +431,9 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
     // 61 resting updates, give or take the passes before the pointer arrived.
     EXPECT_GE(seen.restingUpdates, 60);
     EXPECT_LE(seen.restingUpdates, 90);
-    const Rgba panel = PicturePixel(ToolTipSystem::PanelTexture, (156.5f + 120.0f) / 313.0f, (80.0f + 60.0f) / 160.0f);
+    const Rgba panel =
+        PicturePixel(ToolTipSystem::PanelTexture, (ToolTipSystem::PanelWidth / 2.0f + 120.0f) / ToolTipSystem::PanelWidth,
+                     (ToolTipSystem::PanelHeight / 2.0f + 60.0f) / ToolTipSystem::PanelHeight);
     EXPECT_TRUE(Near(seen.toolTip, panel)) << "drawn " << Show(seen.toolTip) << " panel " << Show(panel);
     ASSERT_EQ(seen.markers.size(), kEnemies.size());
     for (std::size_t i = 0; i < kEnemies.size(); ++i)

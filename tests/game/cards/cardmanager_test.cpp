@@ -226,8 +226,8 @@ TEST_F(CardDatabase, ALoadGivesFourteenCardsWhoseIdIsTheirKindLessOne)
     const Card taunt = database->GetCardById(10);
     EXPECT_EQ(taunt.playPredicate.requirements,
               (std::vector<Editor::Card::PlayRequirement>{Editor::Card::PREQ_EMPTY_TILE_TO_PLAY}));
-    EXPECT_EQ(taunt.info.description, "Forces an enemy unit to target\n\nthe warrior instead for 10 seconds.\n\n"
-                                      "Warrior takes 50% less damage\n\nduring the taunt duration.");
+    EXPECT_EQ(taunt.info.description, "Forces an enemy unit to\n\ntarget the warrior instead\n\nfor 10 seconds. Warrior\n\n"
+                                      "takes 50% less damage\n\nduring the taunt duration.");
     const Card rally = database->GetCardById(7);
     EXPECT_EQ(rally.effect.amount, 25);
     EXPECT_EQ(rally.effect.durationMs, 5000.0f);

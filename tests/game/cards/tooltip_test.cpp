@@ -131,7 +131,7 @@ TEST_F(ToolTips, TheToolTipShowsAfterSixtyOneRestingUpdatesBesideThePointerAndHi
     EXPECT_TRUE(TextShown());
     EXPECT_EQ(PanelAlpha(), 1.0f);
     const KMFLOAT3 at = PlacementOf(cards[0]).position;
-    EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.x, at.x + 198.0f, 1.0f);
+    EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.x, at.x + ToolTipSystem::PanelOffsetX, 1.0f);
     EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.y, at.y, 1.0f);
     EXPECT_FLOAT_EQ(TransformOf(tips->GetHoverPanel()).position.z, -0.1f);
     EXPECT_STREQ(entities->GetComponent<Font>(tips->GetHoverText()).text,
@@ -307,7 +307,7 @@ TEST_F(ToolTips, ARightPressOpensTheBoxAndHoldsGameTimeUntilTheNextLeftPress)
     EXPECT_EQ(TransformOf(box[1]).position, (KMFLOAT3{cameraX - 220.0f, cameraY - 5.0f, 0.0001f}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(box[1]).texture, "Resources\\Cards\\Fireball.png");
     EXPECT_FLOAT_EQ(entities->GetComponent<Renderer>(box[1]).alpha, 0.8f);
-    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 14.5f, cameraY + 84.0f, 0.0f}));
+    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 5.0f, cameraY + 270.0f, 0.0f}));
     EXPECT_STREQ(entities->GetComponent<Font>(box[2]).text,
                  "Category : Control\n\nTarget : Enemy\n\nDescription : \n\nFires off a fireball\n\ndealing massive "
                  "damage");

@@ -382,10 +382,10 @@ TEST_F(TutorialScript, ThePopUpAndTheArrow)
     const Renderer box = entities->GetComponent<Renderer>(tutorial->GetPopUpEntity());
     EXPECT_STREQ(box.texture, "Resources\\UI\\ToolTip.png");
     EXPECT_FLOAT_EQ(box.alpha, 0.95f);
-    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tutorial->GetPopUpEntity()).scale.x, 500.0f);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tutorial->GetPopUpEntity()).scale.x, TutorialSystem::kBoxWidth);
     const Font text = entities->GetComponent<Font>(tutorial->GetTextEntity());
     EXPECT_STREQ(text.font, "Resources\\Fonts\\helvetica.ttf");
-    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tutorial->GetTextEntity()).position.x, -220.0f);
+    EXPECT_FLOAT_EQ(entities->GetComponent<Transform>(tutorial->GetTextEntity()).position.x, TutorialSystem::kTextX);
     EXPECT_FALSE(PageUp());
 
     // A text longer than the field is cut with its terminator.

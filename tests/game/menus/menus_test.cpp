@@ -37,7 +37,7 @@ constexpr Point kOverWorld{-460.0f, -230.0f};
 constexpr Point kQuit{460.0f, -230.0f};
 constexpr Point kYes{115.0f, -5.0f};
 constexpr Point kNo{-115.0f, -5.0f};
-constexpr Point kLoading{700.0f, -450.0f};
+constexpr Point kLoading{LoadingScreen::kPictureX, LoadingScreen::kPictureY};
 
 // What a script saw; read after Run returned.
 struct Seen : ScriptOutcome {

@@ -194,6 +194,35 @@ TEST_F(Input, MouseMoveReadsTheCursorIntoClientCoordinatesOfTheWindow)
     EXPECT_EQ(KV::GetMouseSnapshot().y, -9);
 }
 
+TEST_F(Input, MovingResizingOrFocusingTheWindowReadsThePointerAgainButLosingFocusDoesNot)
+{
+    // The pointer stays still while the window moves under it (as a switch to
+    // full screen moves it): no move message comes, yet its place changes.
+    KV::Window window;
+    const auto expected = [&] {
+        std::int32_t x = 0, y = 0;
+        EXPECT_TRUE(GetCursorPos(x, y));
+        EXPECT_TRUE(ScreenToClient(window.GetHandle(), x, y));
+        return std::pair{x, y};
+    };
+    const struct {
+        std::uint32_t message;
+        std::uint64_t wParam;
+        bool reads;
+    } cases[] = {{WM_MOVE, 0, true},    {WM_SIZE, 0, true},           {WM_ACTIVATE, WA_ACTIVE, true},
+                 {WM_ACTIVATE, WA_INACTIVE, false}, {WM_KEYDOWN, 0, false}};
+    for (const auto& c : cases) {
+        KV::SetMousePosition(-7, -9);
+        Mouse(c.message, c.wParam, window.GetHandle());
+        const auto now = std::pair{KV::GetMouseSnapshot().x, KV::GetMouseSnapshot().y};
+        const std::pair<std::int32_t, std::int32_t> wanted = c.reads ? expected() : std::pair{-7, -9};
+        EXPECT_EQ(now, wanted) << c.message << " " << c.wParam;
+    }
+    KV::SetMousePosition(-7, -9);
+    KV::ReadMousePosition(window.GetHandle());
+    EXPECT_EQ((std::pair{KV::GetMouseSnapshot().x, KV::GetMouseSnapshot().y}), expected());
+}
+
 TEST_F(Input, CreateMessageNamesTheMouseWindow)
 {
     auto* window = reinterpret_cast<WindowHandle>(0x1234);

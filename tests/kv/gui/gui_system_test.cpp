@@ -273,6 +273,26 @@ TEST_F(SceneChangeTest, FirstClickLoadingAnotherSceneSilencesTheOthers) {
     EXPECT_EQ(probe->pixel, Green);
 }
 
+TEST_F(SceneChangeTest, TheFrameOfTheClickShowsEveryWidgetThoughItsHandlerChangedTheScene) {
+    // Drawn after the clicked button in the old order; a loading scene keeps
+    // this frame on the screen for a while.
+    AddButton("far", 300, 0, 0.4f);
+    Frame();
+    log->after = [&](const std::string& line) {
+        if (line == "click one") {
+            world->Clear();
+            world->LoadScene(scenePath);
+        }
+    };
+    probe->x = 300;
+    const int passes = probe->passes;
+    MouseAt(15, 0);
+    Left(true);
+    EXPECT_EQ(Frame(), (Lines{"press one", "click one"}));
+    ASSERT_GT(probe->passes, passes);
+    EXPECT_EQ(probe->pixel, Red) << "the far button, in its normal picture";
+}
+
 TEST_F(SceneChangeTest, CommandsQueuedForClearedButtonsComeToNothing) {
     log->after = [&](const std::string& line) {
         if (line == "click two") {

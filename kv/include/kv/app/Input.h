@@ -55,9 +55,15 @@ void InvokeKeyCallbacks(std::uint64_t key);
 // WM_MOUSEMOVE reads the cursor position into client coordinates, button
 // messages replace the buttons with their wParam, WM_MOUSEWHEEL replaces the
 // wheel delta, WM_MOUSELEAVE clears the buttons, WM_CREATE stores the window.
+// A window that moves, changes size or gains focus reads the position again:
+// the pointer has not moved, but its place in the window has.
 void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
 MouseState GetMouseSnapshot();
+
+// Reads where the pointer is now, in the window's client coordinates, as a
+// move would: the position is right from the first frame, before any move.
+void ReadMousePosition(platform::WindowHandle window);
 
 platform::WindowHandle GetMouseWindow();
 void SetMouseWindow(platform::WindowHandle window);
