@@ -15,6 +15,7 @@
 #include "game/events/SetUnPause.h"
 #include "game/menus/PauseMenuSystem.h"
 
+#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/CharacterData.h"
@@ -50,7 +51,7 @@ constexpr float kPanelWidth = 313.0f;
 constexpr float kPanelHeight = 160.0f;
 constexpr float kPanelOffsetX = 198.0f; // from the pointer to the panel's centre
 constexpr float kPanelZ = -1.0f;
-constexpr float kShownPanelZ = -0.1f;
+constexpr float kShownPanelZ = DrawDepth::ToolTip;
 
 Renderer SpriteRenderer(const char* texture, float alpha)
 {
@@ -150,7 +151,7 @@ void ToolTipSystem::OnGameScene(::EVENT::GameScene*)
     panelRenderer = entityManager->GetComponent<Renderer>(hoverPanel);
     // Local to the panel: composed with its scale the text is drawn at 0.4.
     hoverText = entityManager->CreateEntity(
-        Transform({-142.5f, 20.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
+        Transform({-142.5f, 20.0f, 0.01f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
         Font(TextFont, "0", kBlack), TAG::Disabled{});
     entityManager->CreateEntity(Attach(hoverPanel, hoverText));
     hoveredCard = InvalidEntity;
@@ -174,13 +175,13 @@ void ToolTipSystem::OnButtonClickEvent(KV::EVENT::OnButtonClickEvent* event)
 
 void ToolTipSystem::OpenInfoBox(const std::string& picture, const std::string& text, float x, float y)
 {
-    entityManager->CreateEntity(Transform({x, y, 0.0f}, {0.0f, 0.0f, 0.0f}, {939.0f, 750.0f, 0.0f}),
+    entityManager->CreateEntity(Transform({x, y, DrawDepth::InfoBox}, {0.0f, 0.0f, 0.0f}, {939.0f, 750.0f, 0.0f}),
                                 SpriteRenderer(BoxTexture, 0.95f), ToolMarker{});
     entityManager->CreateEntity(
-        Transform({x - 220.0f, y - 5.0f, 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
+        Transform({x - 220.0f, y - 5.0f, DrawDepth::InfoBox + 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
         SpriteRenderer(picture.c_str(), 0.8f), ToolMarker{});
     // Longer texts are cut to the font's field, terminator kept.
-    entityManager->CreateEntity(Transform({x - 142.5f + 128.0f, y + 20.0f + 64.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+    entityManager->CreateEntity(Transform({x - 142.5f + 128.0f, y + 20.0f + 64.0f, DrawDepth::InfoBox + 0.0002f}, {0.0f, 0.0f, 0.0f},
                                           {0.7f, 0.7f, 1.0f}),
                                 Font(TextFont, text, kBlack), ToolMarker{});
 }

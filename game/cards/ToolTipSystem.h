@@ -9,6 +9,7 @@
 // does nothing at all while the pause menu is open.
 #pragma once
 
+#include "kv/render/DrawDepth.h"
 #include "kv/core/Math.h"
 #include "kv/core/MouseState.h"
 #include "kv/ecs/ComponentSystem.h"
@@ -40,8 +41,8 @@ public:
     static constexpr const char* CloseButton = "TcloseTip";
     static constexpr const char* ClickSound = "Click";
     static constexpr float Delay = 1.0f; // seconds of rest before the tool tip shows
-    static constexpr float CardZ = -0.19f;
-    static constexpr float LeftCardZ = -0.2f;
+    static constexpr float CardZ = KV::DrawDepth::Pinned(KV::DrawDepth::Hand);
+    static constexpr float LeftCardZ = KV::DrawDepth::Pinned(KV::DrawDepth::LeftCard);
     static constexpr float CardWidth = 130.2f;
     static constexpr float CardHeight = 182.7f;
     static constexpr std::uint64_t LeftButton = 1;

@@ -5,6 +5,7 @@
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
 
+#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
@@ -60,7 +61,7 @@ void UsedCardAnimationSystem::OnCardUsed(CardUsed* event)
     Transform transform = entityManager->GetComponent<Transform>(event->entity);
     transform.position.x = pointer.x;
     transform.position.y = pointer.y;
-    transform.position.z += DepthOffset;
+    transform.position.z = DrawDepth::PlayedCard;
     transform.scale.x = StartWidth;
     transform.scale.y = StartHeight;
 

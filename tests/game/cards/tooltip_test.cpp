@@ -15,6 +15,7 @@
 #include "game/cards/ToolTipOutEvent.h"
 #include "game/events/SetPause.h"
 
+#include "kv/render/DrawDepth.h"
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/CharacterData.h"
 #include "kv/ecs/ComponentType.h"
@@ -133,7 +134,7 @@ TEST_F(ToolTips, TheToolTipShowsAfterSixtyOneRestingUpdatesBesideThePointerAndHi
     const KMFLOAT3 at = PlacementOf(cards[0]).position;
     EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.x, at.x + 198.0f, 1.0f);
     EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.y, at.y, 1.0f);
-    EXPECT_FLOAT_EQ(TransformOf(tips->GetHoverPanel()).position.z, -0.1f);
+    EXPECT_FLOAT_EQ(TransformOf(tips->GetHoverPanel()).position.z, KV::DrawDepth::ToolTip);
     EXPECT_STREQ(entities->GetComponent<Font>(tips->GetHoverText()).text,
                  "Category : Control\n\nTarget : Enemy\n\nRight Click to Expand[+]");
     ASSERT_EQ(hovered.seen.size(), 1u);
@@ -209,13 +210,13 @@ TEST_F(ToolTips, MovingCardToCardKeepsItUpAndQueuedHidesBeforeTheShowLeaveTheTex
         const Transform t = TransformOf(card);
         if (card == *first)
         {
-            EXPECT_FLOAT_EQ(t.position.z, -0.2f);
+            EXPECT_FLOAT_EQ(t.position.z, ToolTipSystem::LeftCardZ);
             EXPECT_FLOAT_EQ(t.scale.x, 130.2f);
             EXPECT_FLOAT_EQ(t.scale.y, 182.7f);
         }
         else
         {
-            EXPECT_FLOAT_EQ(t.position.z, -0.19f);
+            EXPECT_FLOAT_EQ(t.position.z, ToolTipSystem::CardZ);
         }
     }
 }
@@ -258,14 +259,14 @@ TEST_F(ToolTips, ARightPressOpensTheBoxAndHoldsGameTimeUntilTheNextLeftPress)
     const std::vector<Entity> box = Box();
     ASSERT_EQ(box.size(), 3u);
     const Transform background = TransformOf(box[0]);
-    EXPECT_EQ(background.position, (KMFLOAT3{cameraX, cameraY, 0.0f}));
+    EXPECT_EQ(background.position, (KMFLOAT3{cameraX, cameraY, KV::DrawDepth::InfoBox}));
     EXPECT_EQ(background.scale, (KMFLOAT3{939.0f, 750.0f, 0.0f}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(box[0]).texture, "Resources\\UI\\Tooltip.png");
     EXPECT_FLOAT_EQ(entities->GetComponent<Renderer>(box[0]).alpha, 0.95f);
-    EXPECT_EQ(TransformOf(box[1]).position, (KMFLOAT3{cameraX - 220.0f, cameraY - 5.0f, 0.0001f}));
+    EXPECT_EQ(TransformOf(box[1]).position, (KMFLOAT3{cameraX - 220.0f, cameraY - 5.0f, KV::DrawDepth::InfoBox + 0.0001f}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(box[1]).texture, "Resources\\Cards\\Fireball.png");
     EXPECT_FLOAT_EQ(entities->GetComponent<Renderer>(box[1]).alpha, 0.8f);
-    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 14.5f, cameraY + 84.0f, 0.0f}));
+    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 14.5f, cameraY + 84.0f, KV::DrawDepth::InfoBox + 0.0002f}));
     EXPECT_STREQ(entities->GetComponent<Font>(box[2]).text,
                  "Category : Control\n\nTarget : Enemy\n\nDescription : \n\nFires off a fireball\n\ndealing massive "
                  "damage");
