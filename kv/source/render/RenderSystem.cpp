@@ -85,8 +85,11 @@ void RenderSystem::OnRender() {
     if (cameras.empty())
         return;
     const EntityQuery& drawn = queries[DrawQuery];
-    const std::vector<WorldTransform> transforms = drawn.GetComponents<WorldTransform>();
-    const std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
+    // A query that matches nothing has no columns to read.
+    const bool anySprite = !drawn.GetEntities().empty();
+    const std::vector<WorldTransform> transforms =
+        anySprite ? drawn.GetComponents<WorldTransform>() : std::vector<WorldTransform>();
+    const std::vector<Renderer> renderers = anySprite ? drawn.GetComponents<Renderer>() : std::vector<Renderer>();
     std::vector<float> depths;
     depths.reserve(transforms.size());
     for (const WorldTransform& transform : transforms)
