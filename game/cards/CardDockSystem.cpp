@@ -3,11 +3,11 @@
 #include "game/cards/CardCreate.h"
 #include "game/events/ChangeScene.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"

@@ -7,7 +7,6 @@
 #include "game/events/CutsceneStart.h"
 #include "game/events/GameScene.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/core/BoundedCopy.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/Disabled.h"
@@ -15,6 +14,7 @@
 #include "kv/ecs/EventManager.h"
 #include "kv/physics/AABB.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/Attach.h"

@@ -15,7 +15,6 @@
 #include "game/events/SetUnPause.h"
 #include "game/menus/PauseMenuSystem.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/CharacterData.h"
@@ -30,6 +29,7 @@
 #include "kv/gui/PickingEvents.h"
 #include "kv/physics/AABB.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/ScreenToWorld.h"
 #include "kv/text/Font.h"
 #include "kv/transform/Attach.h"

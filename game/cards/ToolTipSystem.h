@@ -9,11 +9,11 @@
 // does nothing at all while the pause menu is open.
 #pragma once
 
-#include "kv/render/DrawDepth.h"
 #include "kv/core/Math.h"
 #include "kv/core/MouseState.h"
 #include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/Entity.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 
 #include <cstdint>

@@ -5,12 +5,12 @@
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ScreenToWorld.h"
 #include "kv/transform/Transform.h"

@@ -14,11 +14,11 @@
 #include "game/events/SetPause.h"
 #include "game/events/SetUnPause.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"

@@ -6,12 +6,12 @@
 #include "game/level/BossTag.h"
 #include "game/level/BossUITag.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/board/Stats.h"
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/LocalToWorld.h"

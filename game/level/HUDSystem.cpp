@@ -2,12 +2,12 @@
 
 #include "game/level/BossTag.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/board/CharacterData.h"
 #include "kv/board/Stats.h"
 #include "kv/board/UnitTypes.h"
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"

@@ -16,7 +16,6 @@
 #include "game/level/SpawnerSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/app/Input.h"
 #include "kv/board/AIData.h"
 #include "kv/board/BoardSystem.h"
@@ -28,6 +27,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/WorldCore.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/LocalToWorld.h"

@@ -1,5 +1,5 @@
-#include "kv/render/DrawDepth.h"
 #include "kv/combat/ActionSteps.h"
+#include "kv/render/DrawDepth.h"
 
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/EffectsFollowEvent.h"

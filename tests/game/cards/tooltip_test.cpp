@@ -15,7 +15,6 @@
 #include "game/cards/ToolTipOutEvent.h"
 #include "game/events/SetPause.h"
 
-#include "kv/render/DrawDepth.h"
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/CharacterData.h"
 #include "kv/ecs/ComponentType.h"
@@ -23,6 +22,7 @@
 #include "kv/gui/ButtonEvents.h"
 #include "kv/gui/PickingEvents.h"
 #include "kv/physics/AABB.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/text/Font.h"
 
 #include <algorithm>
