@@ -7,6 +7,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"
@@ -58,7 +59,7 @@ void CardDockSystem::LayOutSlots()
     for (std::size_t i = 0; i < dockedCards.size(); ++i)
     {
         DockRecord& record = dockedCards[i];
-        const KMFLOAT3 slot{static_cast<float>(i) * SlotSpacing + base, SlotY, 0.0f};
+        const KMFLOAT3 slot{static_cast<float>(i) * SlotSpacing + base, SlotY, DrawDepth::Pinned(DrawDepth::Hand)};
         if (!Within(record.slot.x, slot.x, Arrival) || !Within(record.slot.y, slot.y, Arrival) ||
             !Within(record.slot.z, slot.z, Arrival))
         {

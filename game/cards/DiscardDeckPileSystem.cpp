@@ -10,6 +10,7 @@
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/WorldCore.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/Attach.h"
@@ -92,7 +93,7 @@ void DiscardDeckPileSystem::OnUpdate()
             const float w = view.Width;
             const float h = view.Height;
             discardPicture = entityManager->CreateEntity(
-                Transform({39.0f - w * 0.5f, 138.0f - h * 0.5f, -0.1f}, {0.0f, 0.0f, 0.0f}, {78.0f, 276.0f, 1.0f}),
+                Transform({39.0f - w * 0.5f, 138.0f - h * 0.5f, DrawDepth::Pinned(DrawDepth::Piles)}, {0.0f, 0.0f, 0.0f}, {78.0f, 276.0f, 1.0f}),
                 WorldTransform(), LocalToWorld(), Sprite("Resources\\Textures\\HUD\\DiscardUI.png"));
             entityManager->CreateEntity(Attach(camera, discardPicture));
             playedText = entityManager->CreateEntity(
@@ -100,7 +101,7 @@ void DiscardDeckPileSystem::OnUpdate()
                 WorldTransform(), LocalToWorld(), CounterText());
             entityManager->CreateEntity(Attach(discardPicture, playedText));
             deckPicture = entityManager->CreateEntity(
-                Transform({w * 0.5f - 44.0f, 138.0f - h * 0.5f, -0.1f}, {0.0f, 0.0f, 0.0f}, {88.0f, 276.0f, 1.0f}),
+                Transform({w * 0.5f - 44.0f, 138.0f - h * 0.5f, DrawDepth::Pinned(DrawDepth::Piles)}, {0.0f, 0.0f, 0.0f}, {88.0f, 276.0f, 1.0f}),
                 WorldTransform(), LocalToWorld(), Sprite("Resources\\Textures\\HUD\\DeckUI.png"));
             entityManager->CreateEntity(Attach(camera, deckPicture));
             deckText = entityManager->CreateEntity(

@@ -14,6 +14,7 @@
 #include "kv/ecs/EventManager.h"
 #include "kv/physics/AABB.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/Attach.h"
@@ -106,12 +107,12 @@ void EnergySystem::BuildBar()
     const float height = entityManager->GetComponent<Camera>(camera).Height;
 
     barEntity = entityManager->CreateEntity(
-        Transform({0.0f, 140.0f - height * 0.5f - 35.0f, -0.21f}, {0.0f, 0.0f, 0.0f}, {829.0f, 280.0f, 1.0f}),
+        Transform({0.0f, 140.0f - height * 0.5f - 35.0f, DrawDepth::Pinned(DrawDepth::EnergyBar)}, {0.0f, 0.0f, 0.0f}, {829.0f, 280.0f, 1.0f}),
         WorldTransform(), LocalToWorld(), SpriteRenderer(BarTexture), AABB(414.5f, 140.0f, {0.0f, 0.0f, 0.0f}),
         EnergyBar{});
 
     counterEntity = entityManager->CreateEntity(
-        Transform({-112.0f, -332.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, -1.0f}),
+        Transform({-112.0f, -332.0f, DrawDepth::Pinned(DrawDepth::EnergyCounter)}, {0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, -1.0f}),
         Font(CounterFont, "0", KMFLOAT4{255.0f, 255.0f, 255.0f, 255.0f}));
     entityManager->CreateEntity(Attach(camera, counterEntity));
 

@@ -29,6 +29,7 @@
 #include "kv/gui/PickingEvents.h"
 #include "kv/physics/AABB.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/ScreenToWorld.h"
 #include "kv/text/Font.h"
 #include "kv/transform/Attach.h"
@@ -60,7 +61,7 @@ constexpr float kBoxTextX = -5.0f;
 constexpr float kBoxTextY = 270.0f;
 constexpr float kBoxTextScale = 0.5f;
 constexpr float kPanelZ = -1.0f;
-constexpr float kShownPanelZ = -0.1f;
+constexpr float kShownPanelZ = DrawDepth::ToolTip;
 
 Renderer SpriteRenderer(const char* texture, float alpha)
 {
@@ -160,7 +161,7 @@ void ToolTipSystem::OnGameScene(::EVENT::GameScene*)
     panelRenderer = entityManager->GetComponent<Renderer>(hoverPanel);
     // Local to the panel: composed with its scale the text is drawn at 0.4.
     hoverText = entityManager->CreateEntity(
-        Transform({kTextX, kTextY, 0.1f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
+        Transform({kTextX, kTextY, 0.01f}, {0.0f, 0.0f, 0.0f}, {0.4f / kPanelWidth, 0.4f / kPanelHeight, 1.0f}),
         Font(TextFont, "0", kBlack), TAG::Disabled{});
     entityManager->CreateEntity(Attach(hoverPanel, hoverText));
     hoveredCard = InvalidEntity;
@@ -184,13 +185,13 @@ void ToolTipSystem::OnButtonClickEvent(KV::EVENT::OnButtonClickEvent* event)
 
 void ToolTipSystem::OpenInfoBox(const std::string& picture, const std::string& text, float x, float y)
 {
-    entityManager->CreateEntity(Transform({x, y, 0.0f}, {0.0f, 0.0f, 0.0f}, {939.0f, 750.0f, 0.0f}),
+    entityManager->CreateEntity(Transform({x, y, DrawDepth::InfoBox}, {0.0f, 0.0f, 0.0f}, {939.0f, 750.0f, 0.0f}),
                                 SpriteRenderer(BoxTexture, 0.95f), ToolMarker{});
     entityManager->CreateEntity(
-        Transform({x - 220.0f, y - 5.0f, 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
+        Transform({x - 220.0f, y - 5.0f, DrawDepth::InfoBox + 0.0001f}, {0.0f, 0.0f, 0.0f}, {390.6f, 548.1f, 0.0f}),
         SpriteRenderer(picture.c_str(), 0.8f), ToolMarker{});
     // Longer texts are cut to the font's field, terminator kept.
-    entityManager->CreateEntity(Transform({x + kBoxTextX, y + kBoxTextY, 0.0f}, {0.0f, 0.0f, 0.0f},
+    entityManager->CreateEntity(Transform({x + kBoxTextX, y + kBoxTextY, DrawDepth::InfoBox + 0.0002f}, {0.0f, 0.0f, 0.0f},
                                           {kBoxTextScale, kBoxTextScale, 1.0f}),
                                 Font(TextFont, text, kBlack), ToolMarker{});
 }

@@ -13,6 +13,7 @@
 #include "kv/core/MouseState.h"
 #include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/Entity.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 
 #include <cstdint>
@@ -45,8 +46,8 @@ public:
     static constexpr float PanelWidth = 380.0f;
     static constexpr float PanelHeight = 180.0f;
     static constexpr float PanelOffsetX = 231.5f; // from the pointer to the panel's centre
-    static constexpr float CardZ = -0.19f;
-    static constexpr float LeftCardZ = -0.2f;
+    static constexpr float CardZ = KV::DrawDepth::Pinned(KV::DrawDepth::Hand);
+    static constexpr float LeftCardZ = KV::DrawDepth::Pinned(KV::DrawDepth::LeftCard);
     static constexpr float CardWidth = 130.2f;
     static constexpr float CardHeight = 182.7f;
     static constexpr std::uint64_t LeftButton = 1;

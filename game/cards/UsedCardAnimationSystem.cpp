@@ -10,6 +10,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ScreenToWorld.h"
 #include "kv/transform/Transform.h"
@@ -60,7 +61,7 @@ void UsedCardAnimationSystem::OnCardUsed(CardUsed* event)
     Transform transform = entityManager->GetComponent<Transform>(event->entity);
     transform.position.x = pointer.x;
     transform.position.y = pointer.y;
-    transform.position.z += DepthOffset;
+    transform.position.z = DrawDepth::PlayedCard;
     transform.scale.x = StartWidth;
     transform.scale.y = StartHeight;
 

@@ -30,7 +30,6 @@ public:
     static constexpr float ShrinkRate = 5.0f;
     static constexpr float TravelRate = 2.5f;
     static constexpr float ArrivalX = 10.0f;
-    static constexpr float DepthOffset = 0.1f;
 
     void OnCreate(std::uint32_t capacity) override;
     void OnUpdate() override;

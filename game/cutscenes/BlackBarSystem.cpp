@@ -18,6 +18,7 @@
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"
@@ -117,11 +118,11 @@ void BlackBarSystem::OnSceneEvent(SceneEvent* event)
     RefreshQueries();
     eventManager->Publish(EventManager::New<SetPause>());
     titleShown = true;
-    // The title card sits just in front of the camera's plane; the bars wait
-    // outside a 1920 x 1080 view.
-    CreatePinned<IntoBGMarker>({0.0f, 0.0f, -0.1f}, {1920.0f, 1080.0f, 1.0f}, level->chapter, 0.0f);
-    CreatePinned<BlackBarMarker, BlackBarMarkerUp>({0.0f, BarRest, 0.0f}, {2560.0f, 286.0f, 1.0f}, BarTexture, 1.0f);
-    CreatePinned<BlackBarMarker, BlackBarMarkerDown>({0.0f, -BarRest, 0.0f}, {2560.0f, 286.0f, 1.0f}, BarTexture,
+    // The title card and the bars lie over everything of the level but the
+    // pause menu; the bars wait outside a 1920 x 1080 view.
+    CreatePinned<IntoBGMarker>({0.0f, 0.0f, DrawDepth::Pinned(DrawDepth::ChapterCard)}, {1920.0f, 1080.0f, 1.0f}, level->chapter, 0.0f);
+    CreatePinned<BlackBarMarker, BlackBarMarkerUp>({0.0f, BarRest, DrawDepth::Pinned(DrawDepth::LetterboxBars)}, {2560.0f, 286.0f, 1.0f}, BarTexture, 1.0f);
+    CreatePinned<BlackBarMarker, BlackBarMarkerDown>({0.0f, -BarRest, DrawDepth::Pinned(DrawDepth::LetterboxBars)}, {2560.0f, 286.0f, 1.0f}, BarTexture,
                                                      1.0f);
 }
 
@@ -146,7 +147,7 @@ void BlackBarSystem::OnBossIntroStart(BossIntroStart*)
     overlayTimer = OverlayHold;
     const std::string_view overlay = OverlayPicture(scenePath);
     if (!overlay.empty())
-        CreatePinned<BossBGMarker>({0.0f, 0.0f, -0.1f}, {1920.0f, 1080.0f, 1.0f}, overlay, 0.0f);
+        CreatePinned<BossBGMarker>({0.0f, 0.0f, DrawDepth::Pinned(DrawDepth::BossOverlay)}, {1920.0f, 1080.0f, 1.0f}, overlay, 0.0f);
 }
 
 void BlackBarSystem::FadeIn(Query query, float dt)
@@ -177,7 +178,10 @@ void BlackBarSystem::OnUpdate()
         endRequested = true;
         titleShown = false;
     }
-    FadeIn(Titles, dt);
+    // The card fades in with the fixed step, not the game time: the card's
+    // own pause holds game time at 0, and a card fading with it would leave
+    // the level on a bare screen until the first click.
+    FadeIn(Titles, static_cast<float>(GetFixedTimeStep()));
 
     // The boss overlay: in, hold until its time is up, out.
     if (!overlayFadingOut) {

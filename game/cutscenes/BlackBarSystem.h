@@ -1,8 +1,9 @@
 // Stages three sprites pinned to the game camera: a level's chapter title card
-// (the level waits paused until a click after 3 s of game time dismisses it,
-// announced with BlackBarEnd), the letterbox bars that slide in on
-// CutsceneStart and out on CutsceneEnd, and the boss overlay that fades in and
-// out on BossIntroStart. Everything moves with the time-scaled step.
+// (it fades in at once, paused or not; the level waits paused until a click
+// after 3 s of game time dismisses it, announced with BlackBarEnd), the
+// letterbox bars that slide in on CutsceneStart and out on CutsceneEnd, and the
+// boss overlay that fades in and out on BossIntroStart. Everything but the
+// card's fade moves with the time-scaled step.
 #pragma once
 
 #include "kv/core/Math.h"

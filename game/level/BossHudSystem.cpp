@@ -11,6 +11,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/Camera.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/LocalToWorld.h"
@@ -64,19 +65,19 @@ void BossHudSystem::CreateHud()
     const Entity camera = cameras.front();
 
     const Entity frame = entityManager->CreateEntity(
-        Transform({0.0f, 498.0f, -0.011f}, {0.0f, 0.0f, 0.0f}, {kBarWidth, 80.0f, 1.0f}), WorldTransform(),
+        Transform({0.0f, 498.0f, DrawDepth::Pinned(DrawDepth::BossBar) - 0.001f}, {0.0f, 0.0f, 0.0f}, {kBarWidth, 80.0f, 1.0f}), WorldTransform(),
         LocalToWorld(), Sprite("Resources\\Textures\\HUD\\BossHealthBack.png"), BossUITag());
     entityManager->CreateEntity(Attach(camera, frame));
 
     const Entity bar = entityManager->CreateEntity(
-        Transform({0.0f, 498.0f, -0.01f}, {1.5707964f, 0.0f, 0.0f}, {kBarWidth, 80.0f, 1.0f}), WorldTransform(),
+        Transform({0.0f, 498.0f, DrawDepth::Pinned(DrawDepth::BossBar)}, {1.5707964f, 0.0f, 0.0f}, {kBarWidth, 80.0f, 1.0f}), WorldTransform(),
         LocalToWorld(), Sprite("Resources\\Textures\\HUD\\BossHealth.png"), BossHealthTag(), BossUITag());
     entityManager->CreateEntity(Attach(camera, bar));
 
     const std::string name = bosses.empty() ? std::string("Boss") : std::string(bosses.front().Name());
     const bool deviriz = name == kDevirizName;
     const Entity title = entityManager->CreateEntity(
-        Transform({0.0f, 412.0f, -0.01f}, {0.0f, 0.0f, 0.0f},
+        Transform({0.0f, 412.0f, DrawDepth::Pinned(DrawDepth::BossBar)}, {0.0f, 0.0f, 0.0f},
                   deviriz ? KMFLOAT3{551.2f, 92.8f, 1.0f} : KMFLOAT3{704.8f, 92.8f, 1.0f}),
         WorldTransform(), LocalToWorld(),
         Sprite(deviriz ? "Resources\\UI\\ChapterScreen\\NecromancerTitle.dds"

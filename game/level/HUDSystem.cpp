@@ -7,6 +7,7 @@
 #include "kv/board/UnitTypes.h"
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/transform/Attach.h"
 #include "kv/transform/Transform.h"
@@ -65,7 +66,8 @@ HudEntry HUDSystem::BuildPanel(Entity unit)
 
     HudEntry entry{};
     entry.unit = unit;
-    entry.root = AddElement(unit, "Resources\\Textures\\HUD\\HUD.dds", enemy ? 60.0f : -60.0f, 60.0f, 0.0f,
+    entry.root = AddElement(unit, "Resources\\Textures\\HUD\\HUD.dds", enemy ? 60.0f : -60.0f, 60.0f,
+                            DrawDepth::HudPanelRaise,
                             kFrameWidth / Divisor(unitTransform.scale.x),
                             kFrameHeight / Divisor(unitTransform.scale.y));
     entry.energyBack = AddElement(entry.root, "Resources\\Textures\\HUD\\EnergyBack.dds", 5.25f, kFillY, -0.02f,

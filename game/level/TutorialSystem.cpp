@@ -27,6 +27,7 @@
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/ecs/WorldCore.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/LocalToWorld.h"
@@ -84,10 +85,10 @@ void TutorialSystem::Enter()
     timer = 0.0f;
     step = 1;
     textEntity = entityManager->CreateEntity(
-        Transform({kTextX, kTextY, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
+        Transform({kTextX, kTextY, DrawDepth::TutorialPage + 0.001f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}), WorldTransform(), LocalToWorld(),
         Font(kTextFont, "", KMFLOAT4{0.0f, 0.0f, 0.0f, 1.0f}), TAG::Disabled{});
     popUpEntity = entityManager->CreateEntity(
-        Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {kBoxWidth, kBoxHeight, 0.05f}),
+        Transform({0.0f, 0.0f, DrawDepth::TutorialPage}, {0.0f, 0.0f, 0.0f}, {kBoxWidth, kBoxHeight, 0.05f}),
         Renderer(kPopUpTexture, 0.95f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
                  Renderer::Triangles, true),
         TAG::Disabled{});
@@ -361,7 +362,7 @@ void TutorialSystem::LayHint(Entity card, const char* texture, float width, floa
         return;
     const KMFLOAT3 at = entityManager->GetComponent<WorldTransform>(card).position;
     Transform transform = entityManager->GetComponent<Transform>(hintEntity);
-    transform.position = {at.x, at.y, at.z + 0.1f};
+    transform.position = {at.x, at.y, at.z + 0.05f}; // over the card, under the tool tips
     transform.scale.x = width;
     transform.scale.y = height;
     entityManager->SetComponent(hintEntity, transform);

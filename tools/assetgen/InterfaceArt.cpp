@@ -962,21 +962,63 @@ constexpr std::string_view kCredits =
     "Fonts: Liberation (SIL Open Font License)\n"
     "Libraries: SDL2, GLEW, FreeType, stb, libsndfile,\nRapidJSON, GLM, Dear ImGui\n\nThank you for playing!";
 
+// The level's backdrop, stretched by the level scenes over 6400 x 1600 world
+// units from (-3200, 900) to (3200, -700): a pale sky, far hills and a tree
+// line from row 300 down to the board's top edge (world y 320, row 391), then
+// meadow. Its colours stay clear of the units' clothes, the panels' gold and
+// blue and the lettering's black, which the screen is read for.
 Canvas Battlefield(const Entry& e) {
     Canvas c(e.width, e.height);
-    Landscape(c, Rgb(0x5a8ad0), Rgb(0xc8e0f0), 0.0f);
     const float w = float(e.width), h = float(e.height);
-    // A wide meadow for the board, lighter where the fighting happens.
-    c.Fill({0, h * 0.35f, w, h}, [&](float, float y) { return h * 0.42f - y; },
+    const float horizon = h * 0.34f;
+    VerticalGradient(c, Rgb(0xa8c4dc), Rgb(0xd8e4e8));
+    auto ridge = [&](float base, float amp, float freq, float seed, Color top, Color bottom) {
+        c.Fill({0, base - amp * 2, w, h},
+               [&](float x, float y) {
+                   const float crest = base - amp * (0.6f * math::Sin(x * freq + seed) + 0.4f * math::Sin(x * freq * 2.7f + seed * 3));
+                   return crest - y;
+               },
+               [&](float, float y) { return Mix(top, bottom, std::clamp((y - base + amp) / (amp * 4), 0.0f, 1.0f)); });
+    };
+    ridge(horizon - 30, 26, 0.011f, 1.0f, Rgb(0x9cb0b4), Rgb(0x8ca49a));
+    ridge(horizon, 14, 0.023f, 4.0f, Rgb(0x6e8e62), Rgb(0x5e7e52));
+    // The meadow: soft bands, lighter towards the board.
+    c.Fill({0, horizon + 10, w, h}, [&](float, float y) { return horizon + 16 - y; },
            [&](float x, float y) {
-               const float v = 0.5f + 0.25f * math::Sin(x * 0.02f + y * 0.013f) * math::Sin(y * 0.05f);
-               return Mix(Rgb(0x5a8a3a), Rgb(0x6a9a48), v);
+               const float v = 0.5f + 0.25f * math::Sin(x * 0.011f + y * 0.017f) * math::Sin(y * 0.031f);
+               const float depth = std::clamp((y - horizon) / (h - horizon), 0.0f, 1.0f);
+               return Mix(Mix(Rgb(0x6c9848), Rgb(0x78a452), v), Rgb(0x5c8a3e), depth * 0.6f);
            });
-    for (int i = 0; i < 60; ++i) {
-        const Vec p{w * Hash(i, 51), h * (0.45f + 0.55f * Hash(i, 52))};
-        Limb(c, p, p + Vec{3, -10}, 1.5f, 0.8f, Rgb(0x8ab860));
-        Limb(c, p, p + Vec{-3, -9}, 1.5f, 0.8f, Rgb(0x7aa850));
+    for (int i = 0; i < 160; ++i) {
+        const Vec p{w * Hash(i, 51), horizon + 30 + (h - horizon - 30) * Hash(i, 52)};
+        Limb(c, p, p + Vec{2, -7}, 1.2f, 0.6f, Rgb(0x88b464));
+        Limb(c, p, p + Vec{-2, -6}, 1.2f, 0.6f, Rgb(0x5e8a3c));
     }
+    return c;
+}
+
+// The board: 30 x 8 tiles of 64 x 80 pixels, drawn by the level scenes over
+// the 3840 x 640 world units of the board (tile 128 x 80). Tiles in a soft
+// checker of grass, each edged by a thin darker seam, the whole in a border.
+Canvas Board(const Entry& e) {
+    Canvas c(e.width, e.height);
+    const int columns = 30, rows = 8;
+    const float tw = float(e.width) / columns, th = float(e.height) / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < columns; ++q) {
+            const bool light = (r + q) % 2 == 0;
+            const Color base = light ? Rgb(0x80ac58) : Rgb(0x74a04e);
+            const float x0 = q * tw, y0 = r * th;
+            c.Fill({x0, y0, x0 + tw, y0 + th}, [&](float, float) { return -1.0f; },
+                   [&](float x, float y) {
+                       const float v = 0.5f + 0.5f * math::Sin(x * 0.09f + y * 0.05f + float(q * 7 + r));
+                       Color col = Mix(base, Shade(base, 1.06f), v * 0.5f);
+                       const float edge = std::min({x - x0, x0 + tw - x, y - y0, y0 + th - y});
+                       if (edge < 1.5f) col = Mix(col, Rgb(0x547c38), 0.85f);
+                       return col;
+                   });
+        }
+    RoundRect(c, 0, 0, float(e.width), float(e.height), 0, Rgb(0x000000, 0.0f), Rgb(0x4a6e32), 3);
     return c;
 }
 
@@ -1020,6 +1062,7 @@ const std::map<std::string_view, PicturePainter>& PicturePainters() {
         tall("UI/MenuButton.png", "Main Menu", Glyph::Left, false);
         tall("UI/MenuButtonHover.png", "Main Menu", Glyph::Left, true);
         m["Textures/Background/Battlefield.png"] = Battlefield;
+        m["Textures/Background/Board.png"] = Board;
         m["Textures/Background/Overworld.png"] = [](const Entry& e) {
             Canvas c(e.width, e.height);
             OverworldMap(c, 1);

@@ -280,8 +280,9 @@ inline constexpr auto kManifest = [] {
         Png("UI/Tutorial/Hover.png", 123, 100),
         Png("UI/Tutorial/RClick.png", 123, 79),
         // Pictures the scenes need whose names are ours to choose: main-menu buttons, the
-        // overworld's base map and its menu button, a battlefield, credits and result pages.
+        // overworld's base map and its menu button, a battlefield and its board, credits and result pages.
         Png("Textures/Background/Battlefield.png", 1920, 1080),
+        Png("Textures/Background/Board.png", 1920, 640),
         Png("Textures/Background/Overworld.png", 1920, 1080),
         Png("UI/Credits.png", 1920, 1080),
         Png("UI/GameLose.png", 1920, 1080),

@@ -3,7 +3,7 @@
 // follow dead zone and pan bounds), the script of its cutscenes, the board (30 x 8 tiles of
 // 128 x 80 centred on the origin, one tile entity per cell), the player's
 // warrior and ranger with every component a unit on the board carries (and
-// the camera's follow tag), and its spawners: tile entities of columns 24 to 29
+// the camera's follow tag), its battlefield and board pictures, and its spawners: tile entities of columns 24 to 29
 // with a SpawnerComponent.
 #include "game/cutscenes/CameraControlData.h"
 #include "game/cutscenes/CameraPanner.h"
@@ -30,6 +30,7 @@
 #include "kv/physics/PhysicsTags.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/render/FollowComponent.h"
 #include "kv/render/Renderer.h"
 #include "kv/sprite/AssetTables.h"
@@ -229,6 +230,18 @@ bool WriteScene(const std::string& folder, const Level& level)
     store.CreateEntity(CutsceneData(false, level.cutsceneLevel));
     store.CreateEntity(Transform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}),
                        PathfindingBoard(kColumns, kRows, kTileWidth, kTileHeight, false));
+
+    // The battlefield behind everything, wide and tall enough for any view the
+    // camera's bounds allow, and the board's tiles drawn over it.
+    const auto backdrop = [&](const char* texture, KMFLOAT3 position, KMFLOAT3 scale) {
+        store.CreateEntity(Transform(position, {0.0f, 0.0f, 0.0f}, scale), WorldTransform(), LocalToWorld(),
+                           Renderer(texture, 1.0f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader,
+                                    "Sprite", Renderer::Triangles, true));
+    };
+    backdrop("Resources\\Textures\\Background\\Battlefield.png", {0.0f, 100.0f, DrawDepth::Backdrop},
+             {6400.0f, 1600.0f, 1.0f});
+    backdrop("Resources\\Textures\\Background\\Board.png", {0.0f, 0.0f, DrawDepth::Board},
+             {static_cast<float>(kColumns * kTileWidth), static_cast<float>(kRows * kTileHeight), 1.0f});
 
     std::map<std::pair<std::int32_t, std::int32_t>, std::uint8_t> held;
     for (const PlayerUnit& unit : level.players)

@@ -1,4 +1,5 @@
 #include "kv/combat/ActionSteps.h"
+#include "kv/render/DrawDepth.h"
 
 #include "kv/audio/AudioEvents.h"
 #include "kv/board/EffectsFollowEvent.h"
@@ -133,7 +134,7 @@ void ShowMiss(const UnitArrays* arrays, std::uint64_t target, EntityManager& ent
 {
     const KMFLOAT3 at = (*arrays->transform)[target].position;
     const float jitter = static_cast<float>(Rand()) / 32768.0f * 20.0f - 15.0f;
-    COMPONENT::Transform transform({at.x + jitter, at.y + 20.0f, at.z}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    COMPONENT::Transform transform({at.x + jitter, at.y + 20.0f, DrawDepth::FloatingText}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
     COMPONENT::Font font("Resources\\Fonts\\arial.ttf", "Miss", {1.0f, 0.0f, 0.0f, 1.0f});
     COMPONENT::DamageUIData data(1.0f, {0.0f, 75.0f, 0.0f});
     entities.CreateEntity(transform, COMPONENT::WorldTransform{}, COMPONENT::LocalToWorld{}, font, data);

@@ -7,6 +7,7 @@
 #include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
+#include "kv/render/DepthDrawSource.h"
 #include "kv/render/DrawOrder.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ResourceManager.h"
@@ -16,6 +17,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <new>
 
 namespace KV {
@@ -69,29 +71,63 @@ void RenderSystem::OnUpdate() {
     }
 }
 
+void RenderSystem::AddDepthSource(DepthDrawSource* source) {
+    if (source && std::find(depthSources.begin(), depthSources.end(), source) == depthSources.end())
+        depthSources.push_back(source);
+}
+
+void RenderSystem::RemoveDepthSource(DepthDrawSource* source) {
+    depthSources.erase(std::remove(depthSources.begin(), depthSources.end(), source), depthSources.end());
+}
+
 void RenderSystem::OnRender() {
-    const EntityQuery& drawn = queries[DrawQuery];
-    if (drawn.GetEntities().empty())
+    const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
+    if (cameras.empty())
         return;
-    const std::vector<WorldTransform> transforms = drawn.GetComponents<WorldTransform>();
-    const std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();
+    const EntityQuery& drawn = queries[DrawQuery];
+    // A query that matches nothing has no columns to read.
+    const bool anySprite = !drawn.GetEntities().empty();
+    const std::vector<WorldTransform> transforms =
+        anySprite ? drawn.GetComponents<WorldTransform>() : std::vector<WorldTransform>();
+    const std::vector<Renderer> renderers = anySprite ? drawn.GetComponents<Renderer>() : std::vector<Renderer>();
     std::vector<float> depths;
     depths.reserve(transforms.size());
     for (const WorldTransform& transform : transforms)
         depths.push_back(transform.position.z);
-    const std::vector<std::size_t> order = BackToFrontOrder(std::move(depths));
+    const std::vector<std::size_t> order = BackToFrontOrder(depths);
 
-    const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
-    if (cameras.empty())
-        return;
+    // The sources' items, by depth (their own order among equal depths).
+    struct Item {
+        float z;
+        DepthDrawSource* source;
+        std::size_t index;
+    };
+    std::vector<Item> items;
+    for (DepthDrawSource* source : depthSources) {
+        const std::vector<float> z = source->CollectDepths();
+        for (std::size_t i = 0; i < z.size(); ++i)
+            items.push_back({z[i], source, i});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+
     const Camera& camera = cameras.front();
     const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
 
     std::uint32_t boundProgram = 0;
+    std::size_t nextItem = 0;
+    const auto drawItemsBelow = [&](float z, bool all) {
+        for (; nextItem < items.size() && (all || items[nextItem].z < z); ++nextItem) {
+            items[nextItem].source->DrawAtDepth(items[nextItem].index, viewProjection);
+            boundProgram = 0;
+        }
+    };
     for (const std::size_t index : order) {
+        if (index >= renderers.size() || index >= transforms.size())
+            continue;
         const Renderer& renderer = renderers[index];
         if (!renderer.enabled)
             continue;
+        drawItemsBelow(depths[index], false);
         if (renderer.program != boundProgram) {
             glUseProgram(renderer.program);
             boundProgram = renderer.program;
@@ -121,6 +157,7 @@ void RenderSystem::OnRender() {
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(static_cast<GLenum>(renderer.drawMode), 0, renderer.vertexCount);
     }
+    drawItemsBelow(0.0f, true);
 }
 
 bool RenderSystem::FingerprintFrame(Fingerprint& print) {

@@ -5,6 +5,8 @@
 #include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
+#include "kv/ecs/WorldCore.h"
+#include "kv/render/RenderSystem.h"
 #include "kv/render/ResourceManager.h"
 #include "kv/render/ShaderProgram.h"
 #include "kv/text/Font.h"
@@ -15,6 +17,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -63,6 +66,72 @@ void FontSystem::OnCreate(std::uint32_t /*capacity*/) {
                                                               MakeComponentType<WorldTransform>(), notDisabled});
     queries.emplace_back(std::initializer_list<ComponentType>{MakeComponentType<Camera>(),
                                                               MakeComponentType<CurrentCamera>(), notDisabled});
+
+    if (renderSystem)
+        renderSystem->RemoveDepthSource(this);
+    renderSystem = world ? world->GetSystem<RenderSystem>() : nullptr;
+    if (renderSystem)
+        renderSystem->AddDepthSource(this);
+}
+
+void FontSystem::OnDestroy() {
+    // Systems are deleted only after every destroy hook has run.
+    if (renderSystem)
+        renderSystem->RemoveDepthSource(this);
+    renderSystem = nullptr;
+}
+
+void FontSystem::DrawText(const Font& font, const WorldTransform& w, const glm::mat4& viewProjection,
+                          std::int32_t mvpLocation, std::int32_t colorLocation) {
+    ResourceManager& resources = ResourceManager::Instance();
+    const FontData* data = resources.GetFont(font.font);
+    if (!data)
+        return;
+    const std::string_view text(font.text, ::strnlen(font.text, Font::TextSize));
+    for (const GlyphQuad& quad : LayoutText(*data, text, ToGlm(w.position), ToGlm(w.rotation), ToGlm(w.scale))) {
+        const glm::mat4 mvp = viewProjection * quad.model;
+        if (mvpLocation >= 0)
+            glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
+        if (colorLocation >= 0)
+            glUniform4f(colorLocation, font.color.x, font.color.y, font.color.z, font.color.w);
+        glBindTexture(GL_TEXTURE_2D, quad.textureId);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+}
+
+std::vector<float> FontSystem::CollectDepths() {
+    collectedFonts.clear();
+    collectedTransforms.clear();
+    std::vector<float> depths;
+    // Asked during the render system's pass, before this system's own
+    // refresh: the texts and the camera are those of this pass.
+    entityManager->RefreshQuery(queries[CameraQuery]);
+    if (!program || queries[CameraQuery].GetEntities().empty())
+        return depths;
+    EntityQuery& texts = queries[TextQuery];
+    entityManager->RefreshQuery(texts);
+    collectedFonts = texts.GetComponents<Font>();
+    collectedTransforms = texts.GetComponents<WorldTransform>();
+    const std::size_t count = std::min(collectedFonts.size(), collectedTransforms.size());
+    depths.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        depths.push_back(collectedTransforms[i].position.z);
+    return depths;
+}
+
+void FontSystem::DrawAtDepth(std::size_t item, const glm::mat4& viewProjection) {
+    if (!program || item >= collectedFonts.size() || item >= collectedTransforms.size())
+        return;
+    ResourceManager& resources = ResourceManager::Instance();
+    const GLuint id = program->GetId();
+    glUseProgram(id);
+    glBindVertexArray(resources.GetMeshVao(MeshName));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    DrawText(collectedFonts[item], collectedTransforms[item], viewProjection, glGetUniformLocation(id, "mvp"),
+             glGetUniformLocation(id, "color"));
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
 }
 
 void FontSystem::OnRender() {
@@ -72,7 +141,7 @@ void FontSystem::OnRender() {
     ResourceManager& resources = ResourceManager::Instance();
     const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
     const EntityQuery& texts = queries[TextQuery];
-    if (program && !cameras.empty() && !texts.GetEntities().empty()) {
+    if (!renderSystem && program && !cameras.empty() && !texts.GetEntities().empty()) {
         const GLuint id = program->GetId();
         glUseProgram(id);
         glBindVertexArray(resources.GetMeshVao(MeshName));
@@ -83,23 +152,8 @@ void FontSystem::OnRender() {
         const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
         const std::vector<Font> fonts = texts.GetComponents<Font>();
         const std::vector<WorldTransform> transforms = texts.GetComponents<WorldTransform>();
-        for (std::size_t i = 0; i < fonts.size() && i < transforms.size(); ++i) {
-            const Font& font = fonts[i];
-            const FontData* data = resources.GetFont(font.font);
-            if (!data)
-                continue;
-            const std::string_view text(font.text, ::strnlen(font.text, Font::TextSize));
-            const WorldTransform& w = transforms[i];
-            for (const GlyphQuad& quad : LayoutText(*data, text, ToGlm(w.position), ToGlm(w.rotation), ToGlm(w.scale))) {
-                const glm::mat4 mvp = viewProjection * quad.model;
-                if (mvpLocation >= 0)
-                    glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
-                if (colorLocation >= 0)
-                    glUniform4f(colorLocation, font.color.x, font.color.y, font.color.z, font.color.w);
-                glBindTexture(GL_TEXTURE_2D, quad.textureId);
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-            }
-        }
+        for (std::size_t i = 0; i < fonts.size() && i < transforms.size(); ++i)
+            DrawText(fonts[i], transforms[i], viewProjection, mvpLocation, colorLocation);
     }
 
     glEnable(GL_CULL_FACE);

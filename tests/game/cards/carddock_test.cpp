@@ -5,6 +5,7 @@
 #include "game/cards/CardCreate.h"
 #include "game/cards/CardKind.h"
 
+#include "kv/render/DrawDepth.h"
 #include "kv/transform/TransformTags.h"
 
 #include <cmath>
@@ -63,7 +64,7 @@ TEST_F(CardDock, SlotsAreCentredWithTheirSpacingWhateverTheCount)
         {
             EXPECT_NEAR(records[i].slot.x, c.slotsX[i], 1e-3f) << "card " << i;
             EXPECT_EQ(records[i].slot.y, CardDockSystem::SlotY);
-            EXPECT_EQ(records[i].slot.z, 0.0f);
+            EXPECT_EQ(records[i].slot.z, KV::DrawDepth::Pinned(KV::DrawDepth::Hand));
             EXPECT_TRUE(records[i].moving) << "a re-centred card glides again";
             EXPECT_EQ(dock->FindSlot(cards[i]).x, records[i].slot.x);
         }

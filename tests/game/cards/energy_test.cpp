@@ -1,6 +1,7 @@
 // EnergySystem in a world with a camera: the bar built on entering a level,
 // regeneration against the accrued time, spending, the test key, cutscenes,
 // pauses and scene changes.
+#include "kv/render/DrawDepth.h"
 #include "kv/render/WorldTest.h"
 
 #include "game/cards/EnergyBar.h"
@@ -89,7 +90,7 @@ TEST_F(Energy, EnteringALevelBuildsTheBarAndTheFirstPointComesOnUpdate61) {
     ASSERT_TRUE(energy->IsBarBuilt());
     const Entity bar = energy->GetBarEntity();
     EXPECT_TRUE(entities->HasComponent<EnergyBar>(bar));
-    EXPECT_EQ(entities->GetComponent<Transform>(bar).position, (KMFLOAT3{0, 140.0f - 360.0f - 35.0f, -0.21f}));
+    EXPECT_EQ(entities->GetComponent<Transform>(bar).position, (KMFLOAT3{0, 140.0f - 360.0f - 35.0f, KV::DrawDepth::Pinned(KV::DrawDepth::EnergyBar)}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(bar).texture, EnergySystem::BarTexture);
     const Font counter = entities->GetComponent<Font>(energy->GetCounterEntity());
     EXPECT_STREQ(counter.text, "0");

@@ -22,6 +22,7 @@
 #include "kv/gui/ButtonEvents.h"
 #include "kv/gui/PickingEvents.h"
 #include "kv/physics/AABB.h"
+#include "kv/render/DrawDepth.h"
 #include "kv/text/Font.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ TEST_F(ToolTips, TheToolTipShowsAfterSixtyOneRestingUpdatesBesideThePointerAndHi
     const KMFLOAT3 at = PlacementOf(cards[0]).position;
     EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.x, at.x + ToolTipSystem::PanelOffsetX, 1.0f);
     EXPECT_NEAR(TransformOf(tips->GetHoverPanel()).position.y, at.y, 1.0f);
-    EXPECT_FLOAT_EQ(TransformOf(tips->GetHoverPanel()).position.z, -0.1f);
+    EXPECT_FLOAT_EQ(TransformOf(tips->GetHoverPanel()).position.z, KV::DrawDepth::ToolTip);
     EXPECT_STREQ(entities->GetComponent<Font>(tips->GetHoverText()).text,
                  "Category : Control\n\nTarget : Enemy\n\nRight Click to Expand[+]");
     ASSERT_EQ(hovered.seen.size(), 1u);
@@ -251,13 +252,13 @@ TEST_F(ToolTips, MovingCardToCardKeepsItUpAndQueuedHidesBeforeTheShowLeaveTheTex
         const Transform t = TransformOf(card);
         if (card == *first)
         {
-            EXPECT_FLOAT_EQ(t.position.z, -0.2f);
+            EXPECT_FLOAT_EQ(t.position.z, ToolTipSystem::LeftCardZ);
             EXPECT_FLOAT_EQ(t.scale.x, 130.2f);
             EXPECT_FLOAT_EQ(t.scale.y, 182.7f);
         }
         else
         {
-            EXPECT_FLOAT_EQ(t.position.z, -0.19f);
+            EXPECT_FLOAT_EQ(t.position.z, ToolTipSystem::CardZ);
         }
     }
 }
@@ -300,14 +301,14 @@ TEST_F(ToolTips, ARightPressOpensTheBoxAndHoldsGameTimeUntilTheNextLeftPress)
     const std::vector<Entity> box = Box();
     ASSERT_EQ(box.size(), 3u);
     const Transform background = TransformOf(box[0]);
-    EXPECT_EQ(background.position, (KMFLOAT3{cameraX, cameraY, 0.0f}));
+    EXPECT_EQ(background.position, (KMFLOAT3{cameraX, cameraY, KV::DrawDepth::InfoBox}));
     EXPECT_EQ(background.scale, (KMFLOAT3{939.0f, 750.0f, 0.0f}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(box[0]).texture, "Resources\\UI\\Tooltip.png");
     EXPECT_FLOAT_EQ(entities->GetComponent<Renderer>(box[0]).alpha, 0.95f);
-    EXPECT_EQ(TransformOf(box[1]).position, (KMFLOAT3{cameraX - 220.0f, cameraY - 5.0f, 0.0001f}));
+    EXPECT_EQ(TransformOf(box[1]).position, (KMFLOAT3{cameraX - 220.0f, cameraY - 5.0f, KV::DrawDepth::InfoBox + 0.0001f}));
     EXPECT_STREQ(entities->GetComponent<Renderer>(box[1]).texture, "Resources\\Cards\\Fireball.png");
     EXPECT_FLOAT_EQ(entities->GetComponent<Renderer>(box[1]).alpha, 0.8f);
-    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 5.0f, cameraY + 270.0f, 0.0f}));
+    EXPECT_EQ(TransformOf(box[2]).position, (KMFLOAT3{cameraX - 5.0f, cameraY + 270.0f, KV::DrawDepth::InfoBox + 0.0002f}));
     EXPECT_STREQ(entities->GetComponent<Font>(box[2]).text,
                  "Category : Control\n\nTarget : Enemy\n\nDescription : \n\nFires off a fireball\n\ndealing massive "
                  "damage");

@@ -6,6 +6,7 @@
 #include "game/cards/CardKind.h"
 #include "game/cards/CardUsed.h"
 #include "game/cards/CardUsedDestruct.h"
+#include "kv/render/DrawDepth.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +52,8 @@ TEST_F(UsedCard, TheCopyFliesFromThePointerShrinkingAndEndsWithCardUsedDestruct)
     const Transform start = TransformOf(copy);
     EXPECT_NEAR(start.position.x, 400.0f, 1.0f);
     EXPECT_NEAR(start.position.y, 100.0f, 1.0f);
-    EXPECT_FLOAT_EQ(start.position.z, cardZ + 0.1f);
+    EXPECT_LT(cardZ, KV::DrawDepth::PlayedCard - KV::DrawDepth::GameCameraZ) << "pinned under the camera";
+    EXPECT_FLOAT_EQ(start.position.z, KV::DrawDepth::PlayedCard) << "over the hand";
     EXPECT_FLOAT_EQ(start.scale.x, 390.6f);
     EXPECT_FLOAT_EQ(start.scale.y, 548.1f);
     EXPECT_STREQ(entities->GetComponent<Renderer>(copy).texture, "Resources\\Cards\\Fireball.png");

@@ -67,10 +67,15 @@ TEST_F(Letterbox, ALevelScenePausesAndPinsTheCardAndBarsToTheCamera) {
     EXPECT_TRUE(With<Attach>().empty());
     EXPECT_EQ(Get<Parent>(Title()).parent, camera);
 
-    // Paused, nothing of it moves.
-    Step(300);
-    EXPECT_EQ(Alpha(Title()), 0.0f);
+    // Paused, the card's wait holds, but the card itself fades in: a level
+    // never opens on a bare screen waiting for a click.
+    Step(60);
+    EXPECT_NEAR(Alpha(Title()), 0.5f, 0.02f);
+    Step(240);
+    EXPECT_GE(Alpha(Title()), 1.0f);
+    EXPECT_LT(Alpha(Title()), 1.01f);
     EXPECT_FLOAT_EQ(bars->titleTimer, 3.0f);
+    EXPECT_EQ(GetTimeScale(), 0.0) << "still paused";
 }
 
 TEST_F(Letterbox, TheTitleCardFadesInAndAFreshClickAfterThreeSecondsEndsIt) {

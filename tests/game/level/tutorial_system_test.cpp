@@ -183,7 +183,7 @@ TEST_F(TutorialScript, EachStepsUpdateEventAndDismissalInTurn)
              EXPECT_EQ(HintTexture(), TutorialSystem::kRightClickHint);
              const Transform hint = entities->GetComponent<Transform>(tutorial->GetHintEntity());
              const KMFLOAT3 card = entities->GetComponent<WorldTransform>(CardEntity(FIRE_BALL)).position;
-             EXPECT_FLOAT_EQ(hint.position.z, card.z + 0.1f);
+             EXPECT_FLOAT_EQ(hint.position.z, card.z + 0.05f) << "over its card, under the tool tips";
              EXPECT_FLOAT_EQ(hint.scale.x, 123.0f);
              EXPECT_FLOAT_EQ(hint.scale.y, 79.0f);
              EXPECT_EQ(pulses->GetPulses().size(), 1u);

@@ -4,6 +4,7 @@
 
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
+#include "game/cutscenes/IntoBGMarker.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/OptionMenuSystem.h"
@@ -11,9 +12,11 @@
 
 #include "kv/audio/AudioSystem.h"
 #include "kv/core/GameClock.h"
+#include "kv/ecs/EntityQuery.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/gui/GuiCheckBox.h"
 #include "kv/gui/GuiWidget.h"
+#include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,7 @@ struct Journey : ScriptOutcome {
     std::vector<int> brightness;
     // The panel's alpha after each update step while it is there.
     std::vector<float> stepAlphas;
+    std::vector<float> cardAlphas; // the chapter card's, fading in meanwhile
     std::size_t levelEntities = 0;
     double timeScale = -1.0;
     std::vector<std::string> sfxLabels;
@@ -149,6 +153,10 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
                         shown ? t.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha : 0.0f;
                     j.panelAlphas.push_back(std::max(alpha, 0.0f));
                     j.brightness.push_back(Brightness(t));
+                    KV::EntityQuery cards{KV::With<IntoBGMarker>(), KV::With<KV::COMPONENT::Renderer>()};
+                    t.Entities().RefreshQuery(cards);
+                    const auto card = cards.GetComponents<KV::COMPONENT::Renderer>();
+                    j.cardAlphas.push_back(card.empty() ? 0.0f : std::clamp(card.front().alpha, 0.0f, 1.0f));
                     if (!shown || j.panelAlphas.size() >= 400) {
                         j.fadeOver = true;
                         j.levelEntities = t.Entities().GetAliveCount();
@@ -218,9 +226,29 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     EXPECT_GT(shown, 8.0) << "the level is drawn once the fade is over";
     // Each frame shows the level darkened by the panel over it (a panel at
     // z 1 clipped by the level camera's depth range would leave it bright).
-    for (std::size_t i = 0; i < seen.brightness.size(); ++i)
-        EXPECT_NEAR(seen.brightness[i], shown * (1.0 - seen.panelAlphas[i]), std::max(4.0, shown * 0.25))
-            << "frame " << i << ", panel alpha " << seen.panelAlphas[i];
+    // Under the panel the still level and its chapter card, fading in at the
+    // same time, mix by the card's alpha c: the level's brightness is
+    // F + (C - F) c for the field's F and the card's C, fitted over the frames.
+    ASSERT_EQ(seen.cardAlphas.size(), seen.brightness.size());
+    double saa = 0, sab = 0, sbb = 0, say = 0, sby = 0;
+    for (std::size_t i = 0; i < seen.brightness.size(); ++i) {
+        const double dark = 1.0 - seen.panelAlphas[i];
+        const double a = dark * (1.0 - seen.cardAlphas[i]), b = dark * seen.cardAlphas[i];
+        saa += a * a;
+        sab += a * b;
+        sbb += b * b;
+        say += a * seen.brightness[i];
+        sby += b * seen.brightness[i];
+    }
+    const double det = saa * sbb - sab * sab;
+    ASSERT_GT(std::abs(det), 1e-9) << "the card's alpha and the panel's vary together";
+    const double field = (say * sbb - sby * sab) / det, card = (saa * sby - sab * say) / det;
+    for (std::size_t i = 0; i < seen.brightness.size(); ++i) {
+        const double level = field + (card - field) * seen.cardAlphas[i];
+        EXPECT_NEAR(seen.brightness[i], level * (1.0 - seen.panelAlphas[i]), std::max(4.0, level * 0.1))
+            << "frame " << i << ", panel alpha " << seen.panelAlphas[i] << ", card alpha " << seen.cardAlphas[i]
+            << "; field " << field << ", card " << card;
+    }
     EXPECT_GT(seen.levelEntities, 0u);
     // The fade runs on the plain step while the level waits, paused, behind
     // its chapter title for the first click.

@@ -4,6 +4,9 @@
 // uniform set a new one, and drops the set of a Renderer, or of an entity, that
 // goes away (and of every Renderer when the world is cleared).
 //
+// Sources added with AddDepthSource (the texts) are drawn in the same pass, by
+// the same depth: among sprites of equal depth a source's item comes last.
+//
 // A drawable system in update group 3 with priority 1: the first to draw in each
 // camera pass. The pass changes no GL state but the bound program, vertex array
 // and texture; blending, depth and culling are the application's.
@@ -12,7 +15,11 @@
 #include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/EntityEvents.h"
 
+#include <vector>
+
 namespace KV {
+
+class DepthDrawSource;
 
 class RenderSystem : public DrawableComponentSystem {
 public:
@@ -29,12 +36,19 @@ public:
     void OnComponentCreateEvent(EVENT::ComponentCreateEvent* event);
     void OnComponentRemoveEvent(EVENT::ComponentRemoveEvent* event);
 
+    // Draws the source's items among the sprites from the next pass on; adding
+    // one twice keeps one. The source must be removed before it goes.
+    void AddDepthSource(DepthDrawSource* source);
+    void RemoveDepthSource(DepthDrawSource* source);
+
     // Drawn in place of a Renderer whose texture could not be loaded.
     static constexpr const char* BlankTexture = "Resources\\KV\\Blank.png";
 
 private:
     // The values a Renderer's draw uploads, whatever order the set keeps them in.
     static void FingerprintUniforms(Fingerprint& print, std::uint64_t uniformSetId);
+
+    std::vector<DepthDrawSource*> depthSources;
 
     // Indices into the base's query list, in creation order.
     static constexpr std::size_t DrawQuery = 0;
