@@ -371,20 +371,20 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
         Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
         ClassType type;
         const char* texture;
-        float scale, yOffset, halfHeight, boxOffset;
+        float scale, yOffset, halfWidth, halfHeight, boxOffsetX, boxOffsetY; // the box covers the idle frame's figure
         float health, phyAtt, magAtt;
         std::int32_t range;
         float moveSpeed, attackSpeed, mass, restitution;
         Entries actions;
     } rows[] = {
         {"warrior", &SpawnerSystem::SpawnWarrior, ClassType::Warrior,
-         "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 90, -20, 100, 18, 0, 1, 1, 1, 1,
+         "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 86, 134, -20, 0, 100, 18, 0, 1, 1, 1, 1,
          0.9f, Entries{{1, 0}, {0, 13}, {2, 15}}},
         {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, ClassType::CrossbowMan,
-         "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 90, -20, 80, 20, 0, 5, 1,
+         "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 96, 143, -22, -13, 80, 20, 0, 5, 1,
          2, 200, 0.1f, Entries{{1, 13}, {0, 13}, {2, 15}}},
         {"cavalry", &SpawnerSystem::SpawnCavalry, ClassType::Cavalry,
-         "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 130, -20, 110, 25, 0, 1, 0.5f,
+         "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 180, 147, -9, -31, 110, 25, 0, 1, 0.5f,
          1, 1, 0.9f, Entries{{1, 0}, {0, 13}, {7, 13}, {6, 13}, {5, 15}, {2, 15}}},
     };
     Enter(kLevel1);
@@ -413,9 +413,9 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
         EXPECT_EQ(body.Layer, 2);
         EXPECT_FALSE(body.ResolveCollisiion);
         const AABB box = entities->GetComponent<AABB>(unit);
-        EXPECT_FLOAT_EQ(box.HalfWidth, 50.0f);
+        EXPECT_FLOAT_EQ(box.HalfWidth, row.halfWidth);
         EXPECT_FLOAT_EQ(box.HalfHeight, row.halfHeight);
-        EXPECT_EQ(box.PositionOffset, (KMFLOAT3{0.0f, row.boxOffset, 0.0f}));
+        EXPECT_EQ(box.PositionOffset, (KMFLOAT3{row.boxOffsetX, row.boxOffsetY, 0.0f}));
 
         const CharacterData character = entities->GetComponent<CharacterData>(unit);
         EXPECT_EQ(character.FractionType, kEnemy);
