@@ -184,7 +184,9 @@ void GUISystem::OnPostRender() {
         const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
         const KMFLOAT2 cursor = ScreenToWorld(camera, static_cast<float>(mouse.x), static_cast<float>(mouse.y));
         const GLuint programId = program ? program->GetId() : 0;
-        if (program)
+        // Buttons answer the mouse whether or not the frame is drawn.
+        const bool draw = program && IsDrawing();
+        if (draw)
             glUseProgram(programId);
 
         for (const WidgetCopy& copy : widgets) {
@@ -228,7 +230,7 @@ void GUISystem::OnPostRender() {
                 commands.SetComponent(e, GuiButton{});
             }
 
-            if (!program)
+            if (!draw)
                 continue;
             glBindVertexArray(ResourceManager::Instance().GetMeshVao("Sprite"));
             const glm::mat4 mvp = viewProjection * ToGlm(copy.matrix.matrix);

@@ -71,7 +71,7 @@ void RenderSystem::OnUpdate() {
 
 void RenderSystem::OnRender() {
     const EntityQuery& drawn = queries[DrawQuery];
-    if (drawn.GetEntities().empty())
+    if (!IsDrawing() || drawn.GetEntities().empty())
         return;
     const std::vector<WorldTransform> transforms = drawn.GetComponents<WorldTransform>();
     const std::vector<Renderer> renderers = drawn.GetComponents<Renderer>();

@@ -66,6 +66,8 @@ void FontSystem::OnCreate(std::uint32_t /*capacity*/) {
 }
 
 void FontSystem::OnRender() {
+    if (!IsDrawing())
+        return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 
