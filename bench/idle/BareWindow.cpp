@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         platform::Message message;
         bool hasMessage = platform::PeekMessage(message);
         if (!hasMessage) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            // Rounded up, as the game's loop does: rounded down it would spin.
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
             if (wait > 0) {
                 platform::WaitForMessage(static_cast<int>(wait));
                 hasMessage = platform::PeekMessage(message);
