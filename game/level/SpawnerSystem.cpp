@@ -5,6 +5,7 @@
 #include "game/level/BossTag.h"
 #include "game/level/EndWave.h"
 #include "game/level/LaunchWave.h"
+#include "game/level/LevelTextureWarmup.h"
 #include "game/level/OnAllSpawn.h"
 #include "game/level/SpawnerComponent.h"
 
@@ -169,7 +170,11 @@ void SpawnerSystem::ResetLevelState(bool level)
 
 void SpawnerSystem::OnSceneEvent(SceneEvent*) { ResetLevelState(false); }
 
-void SpawnerSystem::OnGameScene(::EVENT::GameScene*) { ResetLevelState(true); }
+void SpawnerSystem::OnGameScene(::EVENT::GameScene*)
+{
+    ResetLevelState(true);
+    LevelTextureWarmup::Load(*entityManager);
+}
 
 void SpawnerSystem::OnUpdate()
 {

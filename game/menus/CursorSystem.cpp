@@ -72,7 +72,7 @@ void CursorSystem::OnPostRender()
 {
     const EntityQuery& cameraQuery = queries[CameraQuery];
     const EntityQuery& cursorQuery = queries[CursorQuery];
-    if (cameraQuery.GetEntities().empty() || cursorQuery.GetEntities().empty() || !_program)
+    if (!IsDrawing() || cameraQuery.GetEntities().empty() || cursorQuery.GetEntities().empty() || !_program)
         return;
     const std::vector<Camera> cameras = cameraQuery.GetComponents<Camera>();
     if (cameras.empty() || !cameras.front().Active)

@@ -153,21 +153,23 @@ void World::Draw()
     if (noCamera)
         hasPrint = false;
     const bool present = noCamera || !skipUnchanged || MustPresent(width, height, cameraEntities, cameras);
-    // An unchanged frame still runs every pass, drawing nothing: the picture
-    // on screen and in the back buffer stays the one presented last.
-    if (!present)
-        glEnable(GL_RASTERIZER_DISCARD);
+    // An unchanged frame still runs every pass (input is handled there), but
+    // makes no GL call at all: even a draw that rasterises nothing costs a
+    // software driver its command buffers. The picture on screen and in the
+    // back buffer stays the one presented last.
+    for (DrawableComponentSystem* drawable : drawables)
+        drawable->SetDrawing(present);
 
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_SCISSOR_TEST);
     if (present)
     {
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
     }
-    glEnable(GL_SCISSOR_TEST);
 
     if (noCamera)
     {
@@ -186,8 +188,11 @@ void World::Draw()
         const GLint y = ToPixels(camera.Viewport.y, height);
         const GLsizei w = ToPixels(camera.Viewport.z, width);
         const GLsizei h = ToPixels(camera.Viewport.w, height);
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
+        if (present)
+        {
+            glViewport(x, y, w, h);
+            glScissor(x, y, w, h);
+        }
         if (camera.Clear && present)
         {
             glClearColor(camera.Color.x, camera.Color.y, camera.Color.z, 1.0f);
@@ -207,29 +212,29 @@ void World::Draw()
 
         entityManager->RemoveComponent<CurrentCamera>(cameraEntities[i]);
     }
+    // A system called outside the world's frame draws.
+    for (DrawableComponentSystem* drawable : drawables)
+        drawable->SetDrawing(true);
     if (torndown)
     {
         // Nothing more of this frame is presented.
-        if (!present)
-            glDisable(GL_RASTERIZER_DISCARD);
         --passDepth;
         return;
     }
 
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glViewport(0, 0, width, height);
+    if (present)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glViewport(0, 0, width, height);
+    }
 
     if (ImGuiSystem* imgui = GetSystem<ImGuiSystem>())
-        imgui->RenderFrame();
+        imgui->RenderFrame(present);
     if (present)
     {
         glContext->SwapBuffers();
         ++presentedFrames;
-    }
-    else
-    {
-        glDisable(GL_RASTERIZER_DISCARD);
     }
     --passDepth;
 }

@@ -117,11 +117,12 @@ void ImGuiSystem::SetMenuBarHeight(const ImVec2& size, bool shown)
     menuBarShown = shown;
 }
 
-void ImGuiSystem::RenderFrame()
+void ImGuiSystem::RenderFrame(bool draw)
 {
     if (!context)
         return;
     ImGui::SetCurrentContext(context);
+    // Makes the back-end's GL objects once; no GL call after that.
     if (rendererReady)
         ImGui_ImplOpenGL3_NewFrame();
     platform::ImGuiNewFrame();
@@ -130,10 +131,12 @@ void ImGuiSystem::RenderFrame()
     ImGui::Render();
     const ImDrawData* drawData = ImGui::GetDrawData();
     lastFrameHadVertices = drawData && drawData->TotalVtxCount > 0;
-    if (rendererReady)
+    if (rendererReady && draw)
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     frameDrawn = true;
     SaveSettingsIfAsked();
+    if (!draw)
+        return;
     glDepthMask(GL_FALSE);
     glEnable(GL_SCISSOR_TEST);
 }

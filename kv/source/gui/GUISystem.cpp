@@ -184,7 +184,9 @@ void GUISystem::OnPostRender() {
         const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
         const KMFLOAT2 cursor = ScreenToWorld(camera, static_cast<float>(mouse.x), static_cast<float>(mouse.y));
         const GLuint programId = program ? program->GetId() : 0;
-        if (program)
+        // Buttons answer the mouse whether or not the frame is drawn.
+        const bool draw = program && IsDrawing();
+        if (draw)
             glUseProgram(programId);
 
         // The whole frame is drawn before any handler runs: a handler that
@@ -192,7 +194,7 @@ void GUISystem::OnPostRender() {
         // a frame with half of the widgets on the screen meanwhile.
         for (const WidgetCopy& copy : widgets) {
             const GuiWidget& gw = copy.widget;
-            if (!gw.enabled || !program)
+            if (!draw || !gw.enabled)
                 continue;
             const Entity e = copy.entity;
             const bool hit = Hit(copy.transform, cursor);

@@ -82,7 +82,7 @@ void RenderSystem::RemoveDepthSource(DepthDrawSource* source) {
 
 void RenderSystem::OnRender() {
     const std::vector<Camera> cameras = queries[CameraQuery].GetComponents<Camera>();
-    if (cameras.empty())
+    if (!IsDrawing() || cameras.empty())
         return;
     const EntityQuery& drawn = queries[DrawQuery];
     // A query that matches nothing has no columns to read.

@@ -135,6 +135,8 @@ void FontSystem::DrawAtDepth(std::size_t item, const glm::mat4& viewProjection) 
 }
 
 void FontSystem::OnRender() {
+    if (!IsDrawing())
+        return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 

@@ -8,12 +8,15 @@
 #include "kv/app/World.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/gui/GUISystem.h"
+#include "kv/gui/GuiWidget.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/text/FontSystem.h"
+#include "kv/transform/LocalToWorld.h"
 #include "kv/transform/WorldTransform.h"
 
 #include <GL/glew.h>
@@ -188,6 +191,52 @@ TEST_F(WorldPresent, AnUnchangedFrameIsSkippedAfterTheFirstTwoButItsPassesStillR
     Frame();
     EXPECT_EQ(world->GetPresentedFrameCount(), 3u);
     EXPECT_EQ(Centre(), (Rgb{255, 0, 0}));
+}
+
+TEST_F(WorldPresent, AnUnchangedFrameMakesNoGLCall)
+{
+    // A sprite, a text and a widget: every drawing system of the engine that
+    // describes its frame has something to draw.
+    entities->CreateEntity(Font(kArial, "idle", {1, 1, 1, 1}), WorldTransform({-200, 100, 0}, {0, 0, 0}, {1, 1, 1}));
+    entities->RegisterComponent<LocalToWorld>();
+    world->AddSystem<GUISystem>();
+    entities->CreateEntity(WorldTransform({0, 0, 0}, {0, 0, 0}, {1, 1, 1}), LocalToWorld(),
+                           GuiWidget("idle", kWhite, kWhite, kWhite, 1.0f));
+    world->SetSkipUnchangedFrames(true);
+    SettleUntilSkipped();
+
+    // State no drawn frame leaves behind; a skipped frame must leave it as it is.
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glViewport(1, 2, 3, 4);
+    glEnable(GL_DEPTH_TEST);
+    const std::uint64_t presented = world->GetPresentedFrameCount();
+    Frame();
+    ASSERT_EQ(world->GetPresentedFrameCount(), presented);
+    const auto integer = [](GLenum name) {
+        GLint value = -1;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
+    EXPECT_EQ(integer(GL_VERTEX_ARRAY_BINDING), 0);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{1, 2, 3, 4}));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glDisable(GL_DEPTH_TEST);
+    // The systems draw again outside a skipped frame.
+    for (const bool drawing : {counter->IsDrawing(), world->GetSystem<RenderSystem>()->IsDrawing()})
+        EXPECT_TRUE(drawing);
+
+    // The next change is drawn whole (beside the widget, a pixel at the centre).
+    SetSpriteColor({0, 1, 0, 1});
+    Mark();
+    Frame();
+    EXPECT_EQ(world->GetPresentedFrameCount(), presented + 1);
+    EXPECT_EQ(PixelAt(width / 2 + 10, height / 2 + 10), (Rgb{0, 255, 0}));
 }
 
 TEST_F(WorldPresent, AChangeIsDrawnInTheNextFrame)

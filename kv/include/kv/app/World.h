@@ -28,8 +28,8 @@ public:
 
     // With this on, Draw presents a frame only when it may look different from
     // the one on screen. Every system still runs both draw passes (their input
-    // handling lives there), but with rasterisation off, and no buffers are
-    // swapped. A frame is presented when anything a drawable system, a camera,
+    // handling lives there), but told not to draw (IsDrawing false): such a
+    // frame makes no GL call and swaps no buffers. A frame is presented when anything a drawable system, a camera,
     // the ImGui host or the shared resources draw with has changed in this pass
     // or the one before, when the window was exposed or resized, when a drawable
     // system cannot describe what it draws, and at least every

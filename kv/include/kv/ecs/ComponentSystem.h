@@ -80,6 +80,15 @@ public:
     // an unchanged picture. False when the system cannot tell: the world then
     // draws every frame.
     virtual bool FingerprintFrame(Fingerprint& /*print*/) { return false; }
+
+    // False while the world runs the passes of a frame it does not present: a
+    // system that describes its frame then does in its passes only what is not
+    // drawing (input handling) and makes no GL call at all. True otherwise.
+    bool IsDrawing() const { return drawing; }
+    void SetDrawing(bool draw) { drawing = draw; }
+
+private:
+    bool drawing = true;
 };
 
 } // namespace KV

@@ -106,8 +106,9 @@ public:
     void SetMenuBarHeight(const ImVec2& size, bool shown);
 
     // One frame: back-end frames, every menu bar and window, render. Leaves
-    // depth writes off and the scissor test on.
-    void RenderFrame();
+    // depth writes off and the scissor test on. With draw false (a frame the
+    // world does not present) the windows still run but nothing reaches GL.
+    void RenderFrame(bool draw = true);
 
     // Feeds the message being dispatched into ImGui's input state.
     static void WindowMessageHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,
