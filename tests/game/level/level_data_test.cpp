@@ -70,7 +70,8 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto& item : std::filesystem::directory_iterator(platform::ExecutableFolder() + "/" + folder))
-            if (item.path().extension() == extension)
+            // The editor's play bar keeps its scratch scene there: not the game's.
+            if (item.path().extension() == extension && item.path().filename() != "tmp.scene")
                 names.push_back(item.path().filename().string());
         return names;
     }
