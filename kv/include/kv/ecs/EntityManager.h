@@ -161,8 +161,9 @@ public:
     SharedComponentStore& GetSharedComponentStore() { return sharedStore_; }
 
 private:
-    // Read on every access by id: kept apart from the rest of the record so a
-    // lookup touches 8 bytes. Archetype -1 marks a released slot.
+    // Read by every check of an id (typed reads and writes ask the pools
+    // instead): kept apart from the rest of the record so a lookup touches 8
+    // bytes. Archetype -1 marks a released slot.
     struct HotRecord {
         std::uint32_t generation = 0;
         std::int32_t archetype = -1;
