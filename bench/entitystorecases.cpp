@@ -2,8 +2,11 @@
 // does the same work on bare arrays: create then destroy with three components,
 // one system pass (pos += vel * dt, written back, with the refresh the world
 // performs before the pass), add then remove one component, and reads by id in
-// shuffled order. Every case reports ns_per_entity; compare medians of several
-// repetitions (--benchmark_repetitions=10 --benchmark_report_aggregates_only=true).
+// shuffled order. The system pass is timed twice: writing in place through the
+// query's columns, and as the engine's systems write it, copying the columns
+// out of the query and back (GetComponents, SetComponents). Every case reports
+// ns_per_entity; compare medians of several repetitions
+// (--benchmark_repetitions=10 --benchmark_report_aggregates_only=true).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,8 +62,19 @@ public:
         entityManager->RegisterComponent<Velocity>();
         entityManager->RegisterComponent<Health>();
         queries.emplace_back(KV::EntityQuery{KV::MakeComponentType<Position>(), KV::MakeComponentType<Velocity>()});
+        // Only now registered: a system made before any other case ran saw -1.
+        positionIndex = KV::ComponentRegistry::IndexOf<Position>();
+        velocityIndex = KV::ComponentRegistry::IndexOf<Velocity>();
     }
     void OnUpdate() override
+    {
+        if (copied)
+            CopiedPass();
+        else
+            InPlacePass();
+    }
+    // Through the columns' pointers, each value changed where it lies.
+    void InPlacePass()
     {
         KV::EntityQuery& query = queries[0];
         const auto& positions = query.componentArrays[static_cast<std::size_t>(query.ColumnOf(positionIndex))];
@@ -73,8 +87,23 @@ public:
             p->z += v->dz * kDt;
         }
     }
-    std::int32_t positionIndex = KV::ComponentRegistry::IndexOf<Position>();
-    std::int32_t velocityIndex = KV::ComponentRegistry::IndexOf<Velocity>();
+    // As the engine's systems do it: copies of the values out of the query,
+    // changed, then written back.
+    void CopiedPass()
+    {
+        KV::EntityQuery& query = queries[0];
+        std::vector<Position> positions = query.GetComponents<Position>();
+        const std::vector<Velocity> velocities = query.GetComponents<Velocity>();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            positions[i].x += velocities[i].dx * kDt;
+            positions[i].y += velocities[i].dy * kDt;
+            positions[i].z += velocities[i].dz * kDt;
+        }
+        query.SetComponents(positions);
+    }
+    bool copied = false;
+    std::int32_t positionIndex = -1;
+    std::int32_t velocityIndex = -1;
 };
 
 // A world with the three types registered (through the move system).
@@ -131,6 +160,19 @@ void SystemPass(benchmark::State& state)
     ReportPerEntity(state, state.range(0));
 }
 BENCHMARK(SystemPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// The same pass with the values copied out of the query and written back.
+void SystemPassCopied(benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.system->copied = true;
+    for (int i = 0; i < state.range(0); ++i)
+        fixture.entities.CreateEntity<Position, Velocity>({}, {});
+    for (auto _ : state)
+        fixture.system->Update();
+    ReportPerEntity(state, state.range(0));
+}
+BENCHMARK(SystemPassCopied)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 void FloorSystemPass(benchmark::State& state)
 {

@@ -1,6 +1,5 @@
 #include "kv/ecs/ComponentPool.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -27,8 +26,7 @@ void ComponentPool::AddPage(std::uint32_t page)
 {
     if (page >= positions_.size())
         positions_.resize(page + 1);
-    positions_[page] = std::make_unique<std::uint32_t[]>(kPageSize);
-    std::fill_n(positions_[page].get(), kPageSize, kNoPosition);
+    positions_[page] = std::make_unique<IndexEntry[]>(kPageSize);
 }
 
 void* ComponentPool::RefusePush() const

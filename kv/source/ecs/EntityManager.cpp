@@ -454,7 +454,7 @@ void EntityManager::RefreshQuery(EntityQuery& query)
         out.resize(query.entities.size());
         std::size_t n = 0;
         for (Entity entity : query.entities)
-            if (void* slot = pool->FindHeld(entity))
+            if (void* slot = pool->Find(entity))
                 out[n++] = slot;
         out.resize(n);
     }

@@ -32,6 +32,7 @@ TEST(ComponentRegistry, IndicesFollowRegistrationAndNamesMatchExactly)
     EXPECT_EQ(ComponentRegistry::Register<Second>(ComponentForm::NotSaved), count + 1);
     EXPECT_EQ(ComponentRegistry::Register<Shared>(), count + 2);
     EXPECT_EQ(ComponentRegistry::IndexOf<First>(), count);
+    EXPECT_EQ(ComponentRegistry::IndexOf<Shared>(), count + 2);
     EXPECT_EQ(ComponentRegistry::IndexOf<Never>(), -1);
 
     struct Case {

@@ -332,6 +332,54 @@ TEST(TypedOperations, SetWritesOnlyWhatTheEntityHolds)
     EXPECT_EQ(m.GetComponent<Position>(e).x, 7);
 }
 
+// Reads and writes by id go through the pools' index, which is by slot: once a
+// slot comes back at the next generation, the kept id of its earlier entity
+// must still name nothing, also after swap-removes moved the new entities'
+// components and after the new entities left or a clear.
+TEST(TypedOperations, KeptIdsOfReusedSlotsReadTheDefaultAndWriteNothing)
+{
+    Store store;
+    EntityManager& m = store.manager;
+    const std::size_t count = EntityManager::kFreeSlotReuseThreshold + 64;
+    std::vector<Entity> old;
+    for (std::size_t i = 0; i < count; ++i)
+        old.push_back(m.CreateEntity<Position, Health>({static_cast<float>(i + 1), 0}, Health{1}));
+    for (Entity e : old)
+        m.RemoveEntity(e);
+    std::vector<Entity> fresh;
+    for (int i = 0; i < 32; ++i)
+        fresh.push_back(m.CreateEntity<Position>({static_cast<float>(1000 + i), 0}));
+    ASSERT_EQ(fresh[5].index, old[5].index);
+    ASSERT_NE(fresh[5].generation, old[5].generation);
+    for (std::size_t i = 0; i < fresh.size(); i += 3)
+        m.RemoveComponent<Position>(fresh[i]); // moves later components into the holes
+    m.RemoveEntity(fresh[31]);
+
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(i);
+        m.SetComponent<Position>(old[i], {-1, -1});
+        m.SetComponent<Health>(old[i], Health{-1});
+        EXPECT_EQ(m.GetComponent<Position>(old[i]).x, 0);
+        EXPECT_EQ(m.GetComponent<Health>(old[i]).value, 100);
+        EXPECT_EQ(m.GetComponent<Health>(fresh[i]).value, 100);
+        const bool holds = i % 3 != 0 && i != 31;
+        EXPECT_EQ(m.HasComponent<Position>(fresh[i]), holds);
+        EXPECT_EQ(m.GetComponent<Position>(fresh[i]).x, holds ? static_cast<float>(1000 + i) : 0);
+        EXPECT_EQ(m.GetComponent<Position>(fresh[i]).y, 0);
+    }
+    EXPECT_EQ(store.Owners<Health>().size(), 0u);
+
+    const Entity kept = fresh[1];
+    m.Clear();
+    const Entity after = m.CreateEntity<Position>({5, 5});
+    ASSERT_EQ(after.index, 1u);
+    for (Entity e : {old[0], fresh[0], kept}) {
+        m.SetComponent<Position>(e, {-1, -1});
+        EXPECT_EQ(m.GetComponent<Position>(e).x, 0);
+    }
+    EXPECT_EQ(m.GetComponent<Position>(after).x, 5);
+}
+
 TEST(TypedOperations, FreeFunctionsUseThePublishedEntityManager)
 {
     Store store;

@@ -40,30 +40,21 @@ public:
     std::size_t CommittedBytes() const { return block_.CommittedBytes(); }
 
     // Position of the entity's component, kNoPosition when it has none here.
+    // The index is by slot and remembers the generation of the id it was filled
+    // for, so a stale id of the same slot does not match: one look at the page
+    // answers whether this id holds a component here and where.
     std::uint32_t PositionOf(Entity entity) const
     {
         const std::uint32_t page = entity.index >> kPageBits;
         if (page >= positions_.size() || !positions_[page])
             return kNoPosition;
-        const std::uint32_t position = positions_[page][entity.index & (kPageSize - 1)];
-        // The index is by slot only: a stale id of the same slot must not match.
-        if (position == kNoPosition || owners_[position] != entity)
-            return kNoPosition;
-        return position;
-    }
-    // The slot of a living entity whose archetype holds this type: the index is
-    // by entity slot, and only a stale id of the same slot could make the owner
-    // differ, so the owner is not compared. Null when the pool has no entry.
-    void* FindHeld(Entity entity)
-    {
-        const std::uint32_t page = entity.index >> kPageBits;
-        if (page >= positions_.size() || !positions_[page])
-            return nullptr;
-        return SlotOrNull(positions_[page][entity.index & (kPageSize - 1)]);
+        const IndexEntry& entry = positions_[page][entity.index & (kPageSize - 1)];
+        return entry.generation == entity.generation ? entry.position : kNoPosition;
     }
     void* Find(Entity entity) { return SlotOrNull(PositionOf(entity)); }
     const void* Find(Entity entity) const { return const_cast<ComponentPool*>(this)->Find(entity); }
     void* SlotAt(std::uint32_t position) { return block_.Data() + std::size_t{position} * size_; }
+    const void* SlotAt(std::uint32_t position) const { return block_.Data() + std::size_t{position} * size_; }
 
     // Appends a slot for an entity that has none here. The slot is left unwritten
     // for the caller to construct into; null when the pool is full.
@@ -73,7 +64,7 @@ public:
         if (position >= capacity_ || !block_.Commit((std::size_t{position} + 1) * size_))
             return RefusePush();
         owners_.push_back(entity);
-        SetPosition(entity.index, position);
+        SetPosition(entity, position);
         Changed();
         return SlotAt(position);
     }
@@ -98,10 +89,10 @@ public:
             std::memcpy(SlotAt(position), SlotAt(last), size_);
             std::memset(SlotAt(last), 0, size_);
             owners_[position] = owners_[last];
-            SetPosition(owners_[position].index, position);
+            SetPosition(owners_[position], position);
         }
         owners_.pop_back();
-        SetPosition(entity.index, kNoPosition);
+        SetPosition(entity, kNoPosition);
         Changed();
         return true;
     }
@@ -119,15 +110,20 @@ public:
 private:
     static constexpr std::uint32_t kPageBits = 10;
     static constexpr std::uint32_t kPageSize = 1u << kPageBits;
-    using Page = std::unique_ptr<std::uint32_t[]>;
+    // The position of a slot's component and the generation of its owner.
+    struct IndexEntry {
+        std::uint32_t position = kNoPosition;
+        std::uint32_t generation = 0;
+    };
+    using Page = std::unique_ptr<IndexEntry[]>;
 
     void* SlotOrNull(std::uint32_t position) { return position == kNoPosition ? nullptr : SlotAt(position); }
-    void SetPosition(std::uint32_t slot, std::uint32_t position)
+    void SetPosition(Entity owner, std::uint32_t position)
     {
-        const std::uint32_t page = slot >> kPageBits;
+        const std::uint32_t page = owner.index >> kPageBits;
         if (page >= positions_.size() || !positions_[page])
             AddPage(page);
-        positions_[page][slot & (kPageSize - 1)] = position;
+        positions_[page][owner.index & (kPageSize - 1)] = IndexEntry{position, owner.generation};
     }
     void AddPage(std::uint32_t page);
     // One line saying why a push is refused; null.
@@ -144,7 +140,8 @@ private:
     const void* prototype_;
     ReservedMemory block_;
     std::vector<Entity> owners_;
-    // Entity slot -> position in owners_, in pages made on first use.
+    // Entity slot -> position in owners_ and the owner's generation, in pages
+    // made on first use.
     std::vector<Page> positions_;
     std::uint64_t* changes_ = nullptr;
 };

@@ -78,14 +78,20 @@ private:
     static std::int32_t Add(const std::type_info& type, std::string_view name, std::uint32_t size,
                             ComponentForm form, Prototype prototype);
     static void* AllocatePrototype(std::size_t size, std::size_t alignment);
+
+    // IndexOf<T>'s answer, set by T's first registration: a plain load on the
+    // paths that read components by id.
+    template <class T>
+    static inline std::int32_t firstIndex = -1;
 };
 
 template <class T>
 std::int32_t ComponentRegistry::Register(ComponentForm form)
 {
+    std::int32_t index = -1;
     if constexpr (SharedComponent<T>) {
         (void)form;
-        return Add(typeid(T), T::TypeName, sizeof(T), ComponentForm::Shared, Prototype{nullptr, 0, nullptr, new T()});
+        index = Add(typeid(T), T::TypeName, sizeof(T), ComponentForm::Shared, Prototype{nullptr, 0, nullptr, new T()});
     } else {
         static_assert(PooledComponent<T>,
                       "a component derives from IComponentData or ISharedComponentData, declares its TypeName "
@@ -94,18 +100,18 @@ std::int32_t ComponentRegistry::Register(ComponentForm form)
         const T* object = ::new (bytes) T();
         if (form == ComponentForm::Shared)
             form = ComponentForm::Saved;
-        return Add(typeid(T), T::TypeName, sizeof(T), form, Prototype{bytes, alignof(T), object, nullptr});
+        index = Add(typeid(T), T::TypeName, sizeof(T), form, Prototype{bytes, alignof(T), object, nullptr});
     }
+    // Entries are never removed, so the first index, once there, holds for good.
+    if (firstIndex<T> < 0)
+        firstIndex<T> = IndexOf(typeid(T));
+    return index;
 }
 
 template <class T>
-std::int32_t ComponentRegistry::IndexOf()
+inline std::int32_t ComponentRegistry::IndexOf()
 {
-    // Entries are never removed, so the first index, once found, holds for good.
-    static std::int32_t cached = -1;
-    if (cached < 0)
-        cached = IndexOf(typeid(T));
-    return cached;
+    return firstIndex<T>;
 }
 
 } // namespace KV

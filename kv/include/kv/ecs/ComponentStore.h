@@ -32,9 +32,9 @@ public:
 
     ComponentPool* FindPool(std::int32_t typeIndex)
     {
-        if (typeIndex < 0 || static_cast<std::size_t>(typeIndex) >= byType_.size())
-            return nullptr;
-        return byType_[static_cast<std::size_t>(typeIndex)];
+        // A negative index wraps past every size.
+        const auto slot = static_cast<std::size_t>(typeIndex);
+        return slot < byType_.size() ? byType_[slot] : nullptr;
     }
     const ComponentPool* FindPool(std::int32_t typeIndex) const
     {

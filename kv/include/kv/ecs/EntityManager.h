@@ -163,8 +163,9 @@ public:
     SharedComponentStore& GetSharedComponentStore() { return sharedStore_; }
 
 private:
-    // Read on every access by id: kept apart from the rest of the record so a
-    // lookup touches 8 bytes. Archetype -1 marks a released slot.
+    // Read by every check of an id (typed reads and writes ask the pools
+    // instead): kept apart from the rest of the record so a lookup touches 8
+    // bytes. Archetype -1 marks a released slot.
     struct HotRecord {
         std::uint32_t generation = 0;
         std::int32_t archetype = -1;
@@ -283,30 +284,31 @@ void EntityManager::RegisterComponent(ComponentForm form)
 }
 
 template <class T>
-bool EntityManager::HasComponent(Entity entity) const
+inline bool EntityManager::HasComponent(Entity entity) const
 {
     return Holds(entity, ComponentRegistry::IndexOf<T>());
 }
 
+// Reads and writes by id ask T's pool alone: an entity enters a pool only with
+// the type in its archetype and leaves it when the type or the entity goes (a
+// Clear empties every pool), and the pool's index keeps the generation of each
+// owner, so a stale id finds nothing. The value is copied once.
+// (Declared inline so that the compiler folds them into their callers.)
 template <class T>
-T EntityManager::GetComponent(Entity entity) const
+inline T EntityManager::GetComponent(Entity entity) const
 {
-    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
-    if (Holds(entity, typeIndex))
-        if (ComponentPool* pool = store_->FindPool(typeIndex))
-            if (const void* slot = pool->FindHeld(entity))
-                return *std::launder(static_cast<const T*>(slot));
+    if (const ComponentPool* pool = store_->FindPool(ComponentRegistry::IndexOf<T>()))
+        if (const std::uint32_t position = pool->PositionOf(entity); position != ComponentPool::kNoPosition)
+            return *std::launder(static_cast<const T*>(pool->SlotAt(position)));
     return T{};
 }
 
 template <class T>
-void EntityManager::SetComponent(Entity entity, const T& value)
+inline void EntityManager::SetComponent(Entity entity, const T& value)
 {
-    const std::int32_t typeIndex = ComponentRegistry::IndexOf<T>();
-    if (Holds(entity, typeIndex))
-        if (ComponentPool* pool = store_->FindPool(typeIndex))
-            if (void* slot = pool->FindHeld(entity))
-                *std::launder(static_cast<T*>(slot)) = value;
+    if (ComponentPool* pool = store_->FindPool(ComponentRegistry::IndexOf<T>()))
+        if (const std::uint32_t position = pool->PositionOf(entity); position != ComponentPool::kNoPosition)
+            *std::launder(static_cast<T*>(pool->SlotAt(position))) = value;
 }
 
 template <class T>
