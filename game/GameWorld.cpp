@@ -50,13 +50,13 @@
 #include "kv/render/Renderer.h"
 
 #include "kv/render/ResourceManager.h"
+#include "kv/render/TextureNameScan.h"
 
 #include "platform/Files.h"
 #include "platform/MessageIds.h"
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,32 +70,13 @@ namespace {
 
 constexpr const char* kAudioSystemProperty = "Audio System";
 
-// The values of every "Texture" member in a scene or prefab file's text, as
-// the engine names them (the file's escaped backslashes undone).
-void CollectTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
+// The texture names a scene or prefab file asks for; a file that cannot be
+// read gives none.
+void CollectFileTextureNames(const std::filesystem::path& file, std::vector<std::string>& names)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string key = "\"Texture\"";
-    const auto skipSpace = [&](std::size_t at) {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-            ++at;
-        return at;
-    };
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
-    {
-        at = skipSpace(at + key.size());
-        if (at >= text.size() || text[at] != ':')
-            continue;
-        at = skipSpace(at + 1);
-        if (at >= text.size() || text[at] != '"')
-            continue;
-        std::string name;
-        for (++at; at < text.size() && text[at] != '"'; ++at)
-            name += text[at] == '\\' && at + 1 < text.size() ? text[++at] : text[at];
-        if (!name.empty())
-            names.push_back(std::move(name));
-    }
+    KV::CollectTextureNames(text, names);
 }
 
 constexpr const char* kSceneManagerProperty = "Scene Manager";
@@ -172,13 +153,13 @@ void GameWorld::PrefetchStartUpPictures()
             cards.push_back("Resources\\Cards\\" + entry.path().filename().string());
     std::sort(cards.begin(), cards.end());
     names.insert(names.end(), cards.begin(), cards.end());
-    CollectTextureNames(folder / "Resources" / "Scenes" / "MainMenu.scene", names);
+    CollectFileTextureNames(folder / "Resources" / "Scenes" / "MainMenu.scene", names);
     std::vector<std::filesystem::path> prefabs;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "Resources" / "Prefabs", error))
         prefabs.push_back(entry.path());
     std::sort(prefabs.begin(), prefabs.end());
     for (const auto& prefab : prefabs)
-        CollectTextureNames(prefab, names);
+        CollectFileTextureNames(prefab, names);
     ResourceManager::Instance().GetTextureCache().Prefetch(names);
 }
 
