@@ -39,6 +39,13 @@ std::optional<TextureImage> DecodeImage(std::span<const std::uint8_t> file, std:
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header's size is checked before stb_image allocates for it: a small
+    // file may claim a picture of gigabytes.
+    if (stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels) &&
+        (width <= 0 || height <= 0 || width > MaxTextureDimension || height > MaxTextureDimension)) {
+        error = "image size out of range";
+        return std::nullopt;
+    }
     stbi_uc* pixels =
         stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, STBI_rgb_alpha);
     if (!pixels) {

@@ -197,3 +197,59 @@ TEST(ImageDecoder, DecodesTheBlankPngToWhiteRgba) {
     for (const std::uint8_t channel : image->pixels)
         EXPECT_EQ(channel, 255);
 }
+
+namespace {
+
+// A PNG header (RGBA, 8 bits) of the given size followed by one empty data
+// block and the end: far too little data for any picture of that size.
+std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto chunk = [&](const char* type, std::vector<std::uint8_t> data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), 4, 0); // the decoder does not check the CRC
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // zlib of nothing
+    chunk("IEND", {});
+    return bytes;
+}
+
+// A GIF header of the given size with no image in it.
+std::vector<std::uint8_t> GifHeaderOnly(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, ';'};
+    PutU16(bytes, 6, width);
+    PutU16(bytes, 8, height);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecoder, RefusesAClaimedSizePastTheLimitBeforeDecoding) {
+    // The size is read from the header and refused at once: the decoder never
+    // reserves room for a picture of that size nor reports a decoding fault.
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"PNG too wide", PngHeaderOnly(MaxTextureDimension + 1, 1)},
+        {"PNG too tall", PngHeaderOnly(1, 30000)},
+        {"GIF too wide", GifHeaderOnly(MaxTextureDimension + 1, 2)},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeImage(c.file, error)) << c.what;
+        EXPECT_EQ(error, "image size out of range") << c.what;
+    }
+    // Within the limit the same broken file is a decoding fault.
+    std::string error;
+    EXPECT_FALSE(DecodeImage(PngHeaderOnly(4, 4), error));
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+}
