@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the decoder of every picture format that is not BMP
+// or DDS (PNG, JPEG, TGA, ...): it must refuse with a reason or give an image
+// within the size limit whose pixels are exactly its RGBA texels, and never
+// read past the input nor allocate for a size it then refuses.
+#include "FuzzSetup.h"
+#include "kv/render/ImageReaders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    const auto image = KV::DecodeImage({data, size}, error);
+    if (image) {
+        if (image->width < 1 || image->height < 1 || image->width > KV::MaxTextureDimension ||
+            image->height > KV::MaxTextureDimension)
+            __builtin_trap();
+        const std::size_t expected = static_cast<std::size_t>(image->width) * image->height * 4;
+        if (image->pixels.size() != expected || image->levels.size() != 1 || image->levels[0].size != expected ||
+            image->levels[0].offset != 0)
+            __builtin_trap();
+    } else if (error.empty()) {
+        __builtin_trap();
+    }
+    return 0;
+}
