@@ -31,9 +31,50 @@
 
 namespace KV {
 
+namespace {
+
+// stb_image builds each Huffman table of a JPEG into room for 256 codes
+// without checking how many the table declares: a table of more writes past
+// it. Every place the decoder can take a table from starts right after the
+// bytes FF C4 (a marker, or a marker found inside the entropy-coded data), so
+// each such place is read here the way the decoder reads it, bytes past the
+// end counting as 0 as they do there. A sound file is never refused: its
+// tables hold at most 256 codes, and entropy-coded data holds no FF C4.
+bool HasOversizedHuffmanTable(std::span<const std::uint8_t> file) {
+    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8)
+        return false; // not a JPEG
+    const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
+    for (std::size_t marker = 2; marker + 1 < file.size(); ++marker) {
+        if (file[marker] != 0xFF || file[marker + 1] != 0xC4)
+            continue;
+        std::size_t at = marker + 2;
+        long remaining = static_cast<long>(byte(at) << 8 | byte(at + 1)) - 2;
+        at += 2;
+        while (remaining > 0 && at < file.size()) {
+            const std::uint32_t kind = byte(at++);
+            if ((kind >> 4) > 1 || (kind & 15) > 3)
+                break; // the decoder refuses the table itself
+            std::size_t codes = 0;
+            for (int length = 0; length < 16; ++length)
+                codes += byte(at++);
+            if (codes > 256)
+                return true;
+            at += codes;
+            remaining -= 17 + static_cast<long>(codes);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<TextureImage> DecodeImage(std::span<const std::uint8_t> file, std::string& error) {
     if (file.empty() || file.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "image file is empty or too large";
+        return std::nullopt;
+    }
+    if (HasOversizedHuffmanTable(file)) {
+        error = "image cannot be decoded: a JPEG Huffman table holds more than 256 codes";
         return std::nullopt;
     }
     int width = 0;

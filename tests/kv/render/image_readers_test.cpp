@@ -253,3 +253,43 @@ TEST(ImageDecoder, RefusesAClaimedSizePastTheLimitBeforeDecoding) {
     EXPECT_FALSE(DecodeImage(PngHeaderOnly(4, 4), error));
     EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
 }
+
+TEST(ImageDecoder, RefusesAJpegHuffmanTableOfMoreThan256Codes) {
+    // stb_image would build such a table past the room it has for 256 codes.
+    const auto jpeg = [](std::vector<std::uint8_t> counts, std::size_t codes) {
+        std::vector<std::uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xC4, 0, 0, 0x10};
+        const std::size_t length = 2 + 1 + 16 + codes; // big-endian
+        bytes[4] = static_cast<std::uint8_t>(length >> 8);
+        bytes[5] = static_cast<std::uint8_t>(length);
+        bytes.insert(bytes.end(), counts.begin(), counts.end());
+        bytes.insert(bytes.end(), codes, 0x01);
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        return bytes;
+    };
+    std::string error;
+    EXPECT_FALSE(DecodeImage(jpeg(std::vector<std::uint8_t>(16, 255), 16 * 255), error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+    // 256 codes fit: that table is the decoder's to judge (here it lacks a frame).
+    std::vector<std::uint8_t> full(16, 0);
+    full[7] = 255; // 255 codes of length 8
+    full[8] = 1;   // and one of length 9
+    error.clear();
+    EXPECT_FALSE(DecodeImage(jpeg(full, 256), error));
+    EXPECT_EQ(error.find("more than 256 codes"), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageDecoder, DecodesBaselineAndProgressiveJpegs) {
+    // Seeds of the decoder's fuzz target, made with a JPEG encoder from a 16x8
+    // picture; the test programs run from build/bin.
+    for (const char* name : {"baseline_16x8.jpg", "progressive_16x8.jpg", "gray_16x8.jpg"}) {
+        std::ifstream in(std::string("../../fuzz/corpus/image_decoder/") + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const auto image = DecodeImage(file, error);
+        ASSERT_TRUE(image) << name << ": " << error;
+        EXPECT_EQ(image->width, 16) << name;
+        EXPECT_EQ(image->height, 8) << name;
+    }
+}
