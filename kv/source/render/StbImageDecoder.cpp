@@ -16,6 +16,13 @@
 #endif
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// The formats textures come in are BMP and DDS (read by the engine), PNG,
+// JPEG, TGA, PSD and HDR. stb_image's readers of the others (PNM, PIC, GIF)
+// are left out: the packaged version of those reads past its buffers on
+// broken files.
+#define STBI_NO_PNM
+#define STBI_NO_PIC
+#define STBI_NO_GIF
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 #if defined(__clang__)

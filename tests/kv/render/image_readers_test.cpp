@@ -222,11 +222,13 @@ std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t heigh
     return bytes;
 }
 
-// A GIF header of the given size with no image in it.
-std::vector<std::uint8_t> GifHeaderOnly(std::uint16_t width, std::uint16_t height) {
-    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, ';'};
-    PutU16(bytes, 6, width);
-    PutU16(bytes, 8, height);
+// An uncompressed 24-bit TGA header of the given size with no pixels.
+std::vector<std::uint8_t> TgaHeaderOnly(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    PutU16(bytes, 12, width);
+    PutU16(bytes, 14, height);
+    bytes[16] = 24;
     return bytes;
 }
 
@@ -241,7 +243,7 @@ TEST(ImageDecoder, RefusesAClaimedSizePastTheLimitBeforeDecoding) {
     } cases[] = {
         {"PNG too wide", PngHeaderOnly(MaxTextureDimension + 1, 1)},
         {"PNG too tall", PngHeaderOnly(1, 30000)},
-        {"GIF too wide", GifHeaderOnly(MaxTextureDimension + 1, 2)},
+        {"TGA too wide", TgaHeaderOnly(MaxTextureDimension + 1, 2)},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -291,5 +293,21 @@ TEST(ImageDecoder, DecodesBaselineAndProgressiveJpegs) {
         ASSERT_TRUE(image) << name << ": " << error;
         EXPECT_EQ(image->width, 16) << name;
         EXPECT_EQ(image->height, 8) << name;
+    }
+}
+
+TEST(ImageDecoder, RefusesFormatsTexturesDoNotComeIn) {
+    // PNM, PIC and GIF are refused with a reason: a 16-bit PNM with too little
+    // data once made the decoder read past its buffer.
+    const std::string pnm16 = std::string("P6\n2\n2 551\n") + '\xff' + std::string(4, '\0') + '\xff';
+    const std::string gif = std::string("GIF89a\x02\x00\x02\x00\x80\x00\x00", 13) + std::string(6, '\0') +
+                            std::string("\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02\x44\x01\x00\x3b", 16);
+    const std::string pic = std::string("\x53\x80\xf6\x34", 4) + std::string(84, ' ') + "PICT" +
+                            std::string("\x00\x02\x00\x02", 4) + std::string(8, '\0');
+    for (const std::string& text : {pnm16, gif, pic}) {
+        const std::vector<std::uint8_t> file(text.begin(), text.end());
+        std::string error;
+        EXPECT_FALSE(DecodeImage(file, error)) << text.substr(0, 6);
+        EXPECT_FALSE(error.empty());
     }
 }
