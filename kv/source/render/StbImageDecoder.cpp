@@ -48,10 +48,15 @@ namespace {
 // end counting as 0 as they do there. A sound file is never refused: its
 // tables hold at most 256 codes, and entropy-coded data holds no FF C4.
 bool HasOversizedHuffmanTable(std::span<const std::uint8_t> file) {
-    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8)
+    // A JPEG starts with the marker FF D8, which (like every marker) may be
+    // preceded by more FF fill bytes.
+    std::size_t start = 0;
+    while (start < file.size() && file[start] == 0xFF)
+        ++start;
+    if (start == 0 || start >= file.size() || file[start] != 0xD8)
         return false; // not a JPEG
     const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
-    for (std::size_t marker = 2; marker + 1 < file.size(); ++marker) {
+    for (std::size_t marker = start + 1; marker + 1 < file.size(); ++marker) {
         if (file[marker] != 0xFF || file[marker + 1] != 0xC4)
             continue;
         std::size_t at = marker + 2;

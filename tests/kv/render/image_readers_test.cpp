@@ -269,7 +269,13 @@ TEST(ImageDecoder, RefusesAJpegHuffmanTableOfMoreThan256Codes) {
         return bytes;
     };
     std::string error;
-    EXPECT_FALSE(DecodeImage(jpeg(std::vector<std::uint8_t>(16, 255), 16 * 255), error));
+    auto oversized = jpeg(std::vector<std::uint8_t>(16, 255), 16 * 255);
+    EXPECT_FALSE(DecodeImage(oversized, error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+    // Fill bytes may come before the first marker.
+    oversized.insert(oversized.begin(), 3, 0xFF);
+    error.clear();
+    EXPECT_FALSE(DecodeImage(oversized, error));
     EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
     // 256 codes fit: that table is the decoder's to judge (here it lacks a frame).
     std::vector<std::uint8_t> full(16, 0);
