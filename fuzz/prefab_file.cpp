@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,19 +16,25 @@
 
 namespace {
 
-// A folder of its own for this process, so that parallel runs do not meet.
+// A folder of its own for this process, so that parallel runs do not meet;
+// removed with its files when the run ends.
 const std::string& Folder()
 {
     static const std::string folder = [] {
         char name[] = "/dev/shm/tessaril_prefab_fuzz_XXXXXX";
-        if (::mkdtemp(name) == nullptr) {
-            char fallback[] = "/tmp/tessaril_prefab_fuzz_XXXXXX";
-            if (::mkdtemp(fallback) == nullptr)
-                std::abort();
-            return std::string(fallback);
-        }
-        return std::string(name);
+        char fallback[] = "/tmp/tessaril_prefab_fuzz_XXXXXX";
+        const char* made = ::mkdtemp(name);
+        if (made == nullptr)
+            made = ::mkdtemp(fallback);
+        if (made == nullptr)
+            std::abort();
+        return std::string(made);
     }();
+    static const int removal = std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(Folder(), error);
+    });
+    (void)removal;
     return folder;
 }
 
