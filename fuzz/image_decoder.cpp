@@ -5,12 +5,28 @@
 #include "FuzzSetup.h"
 #include "kv/render/ImageReaders.h"
 
+#include <stb_image.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+// stb_image pads a short file with zeros, so a few bytes that claim a picture
+// of many megapixels decode for seconds: such claims are passed over (only
+// the header is read), so that the run spends its time on the readers. A
+// JPEG (first byte FF) always goes to the decoder: its header is read only
+// after the decoder's own checks of the file.
+constexpr long MaxFuzzedPixels = 2048L * 2048L;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (size > 0 && size <= 0x7fffffff && data[0] != 0xFF &&
+        stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) &&
+        static_cast<long>(width) * height > MaxFuzzedPixels)
+        return 0;
     std::string error;
     const auto image = KV::DecodeImage({data, size}, error);
     if (image) {
