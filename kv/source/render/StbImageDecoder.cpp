@@ -14,6 +14,8 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wtype-limits"
 #endif
+#include <cstdlib>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 // The formats textures come in are BMP and DDS (read by the engine), PNG,
@@ -23,6 +25,13 @@
 #define STBI_NO_PNM
 #define STBI_NO_PIC
 #define STBI_NO_GIF
+// Allocations come zeroed: a JPEG scan may use a Huffman table that the file
+// never defined, and stb_image reads that table's lookups as they are.
+// Zeroed, such a table finds no code (the scan stops) instead of sending the
+// decoder to a symbol past the table's end.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 #if defined(__clang__)
