@@ -1,6 +1,7 @@
 // Feeds arbitrary JSON to the floating text's reader: well-formed members are
 // read, everything else keeps its previous value, every float stays finite (so
 // the record can always be written again), and nothing throws or aborts.
+#include "FuzzSetup.h"
 #include "kv/combat/DamageUIData.h"
 #include "kv/ecs/Json.h"
 
@@ -8,8 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,13 +21,11 @@ bool Finite(const KV::COMPONENT::DamageUIData& d) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
     KV::JsonDocument document;
-    document.Parse<rapidjson::kParseNanAndInfFlag>(text.c_str(), text.size());
+    KV::ParseJson(document, std::string_view(reinterpret_cast<const char*>(data), size));
     if (document.HasParseError()) {
         return 0;
     }
-    std::cout.setstate(std::ios::failbit); // the reader's diagnostics
     KV::COMPONENT::DamageUIData record;
     record.Deserialize(document);
     if (document.IsObject()) {

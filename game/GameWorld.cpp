@@ -50,13 +50,13 @@
 #include "kv/render/Renderer.h"
 
 #include "kv/render/ResourceManager.h"
+#include "kv/render/TextureNameScan.h"
 
 #include "platform/Files.h"
 #include "platform/MessageIds.h"
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,34 +69,13 @@ namespace {
 constexpr const char* kAudioSystemProperty = "Audio System";
 constexpr std::string_view kPrefabExtension = ".prefab";
 
-// The values of every "Texture" member in a scene or prefab file's text, as
-// the engine names them (the file's escaped backslashes undone). A file that
-// cannot be read adds nothing: its own loader reports it.
-void CollectTextureNames(const std::string& file, std::vector<std::string>& names)
+// The texture names a scene or prefab file asks for. A file that cannot be
+// read adds nothing: its own loader reports it.
+void CollectFileTextureNames(const std::string& file, std::vector<std::string>& names)
 {
     std::string text;
-    if (platform::ReadFileText(file, text) != platform::FileRead::Read)
-        return;
-    const std::string key = "\"Texture\"";
-    const auto skipSpace = [&](std::size_t at) {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-            ++at;
-        return at;
-    };
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
-    {
-        at = skipSpace(at + key.size());
-        if (at >= text.size() || text[at] != ':')
-            continue;
-        at = skipSpace(at + 1);
-        if (at >= text.size() || text[at] != '"')
-            continue;
-        std::string name;
-        for (++at; at < text.size() && text[at] != '"'; ++at)
-            name += text[at] == '\\' && at + 1 < text.size() ? text[++at] : text[at];
-        if (!name.empty())
-            names.push_back(std::move(name));
-    }
+    if (platform::ReadFileText(file, text) == platform::FileRead::Read)
+        KV::CollectTextureNames(text, names);
 }
 
 constexpr const char* kSceneManagerProperty = "Scene Manager";
@@ -171,11 +150,11 @@ std::vector<std::string> GameWorld::StartUpPictureNames(const std::string& folde
     for (const std::string& entry : platform::ListDirectory(cards))
         if (entry.ends_with(".png") && !platform::IsDirectory(cards + "/" + entry))
             names.push_back("Resources\\Cards\\" + entry);
-    CollectTextureNames(folder + "/" + platform::NativePath(kMainMenuScene), names);
+    CollectFileTextureNames(folder + "/" + platform::NativePath(kMainMenuScene), names);
     const std::string prefabs = folder + "/Resources/Prefabs";
     for (const std::string& entry : platform::ListDirectory(prefabs))
         if (entry.size() > kPrefabExtension.size() && entry.ends_with(kPrefabExtension))
-            CollectTextureNames(prefabs + "/" + entry, names);
+            CollectFileTextureNames(prefabs + "/" + entry, names);
     return names;
 }
 

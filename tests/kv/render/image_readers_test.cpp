@@ -197,3 +197,123 @@ TEST(ImageDecoder, DecodesTheBlankPngToWhiteRgba) {
     for (const std::uint8_t channel : image->pixels)
         EXPECT_EQ(channel, 255);
 }
+
+namespace {
+
+// A PNG header (RGBA, 8 bits) of the given size followed by one empty data
+// block and the end: far too little data for any picture of that size.
+std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto chunk = [&](const char* type, std::vector<std::uint8_t> data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), 4, 0); // the decoder does not check the CRC
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // zlib of nothing
+    chunk("IEND", {});
+    return bytes;
+}
+
+// An uncompressed 24-bit TGA header of the given size with no pixels.
+std::vector<std::uint8_t> TgaHeaderOnly(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    PutU16(bytes, 12, width);
+    PutU16(bytes, 14, height);
+    bytes[16] = 24;
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecoder, RefusesAClaimedSizePastTheLimitBeforeDecoding) {
+    // The size is read from the header and refused at once: the decoder never
+    // reserves room for a picture of that size nor reports a decoding fault.
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"PNG too wide", PngHeaderOnly(MaxTextureDimension + 1, 1)},
+        {"PNG too tall", PngHeaderOnly(1, 30000)},
+        {"TGA too wide", TgaHeaderOnly(MaxTextureDimension + 1, 2)},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeImage(c.file, error)) << c.what;
+        EXPECT_EQ(error, "image size out of range") << c.what;
+    }
+    // Within the limit the same broken file is a decoding fault.
+    std::string error;
+    EXPECT_FALSE(DecodeImage(PngHeaderOnly(4, 4), error));
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+}
+
+TEST(ImageDecoder, RefusesAJpegHuffmanTableOfMoreThan256Codes) {
+    // stb_image would build such a table past the room it has for 256 codes.
+    const auto jpeg = [](std::vector<std::uint8_t> counts, std::size_t codes) {
+        std::vector<std::uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xC4, 0, 0, 0x10};
+        const std::size_t length = 2 + 1 + 16 + codes; // big-endian
+        bytes[4] = static_cast<std::uint8_t>(length >> 8);
+        bytes[5] = static_cast<std::uint8_t>(length);
+        bytes.insert(bytes.end(), counts.begin(), counts.end());
+        bytes.insert(bytes.end(), codes, 0x01);
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        return bytes;
+    };
+    std::string error;
+    auto oversized = jpeg(std::vector<std::uint8_t>(16, 255), 16 * 255);
+    EXPECT_FALSE(DecodeImage(oversized, error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+    // Fill bytes may come before the first marker.
+    oversized.insert(oversized.begin(), 3, 0xFF);
+    error.clear();
+    EXPECT_FALSE(DecodeImage(oversized, error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+    // 256 codes fit: that table is the decoder's to judge (here it lacks a frame).
+    std::vector<std::uint8_t> full(16, 0);
+    full[7] = 255; // 255 codes of length 8
+    full[8] = 1;   // and one of length 9
+    error.clear();
+    EXPECT_FALSE(DecodeImage(jpeg(full, 256), error));
+    EXPECT_EQ(error.find("more than 256 codes"), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageDecoder, DecodesBaselineAndProgressiveJpegs) {
+    // Seeds of the decoder's fuzz target, made with a JPEG encoder from a 16x8
+    // picture; the test programs run from build/bin.
+    for (const char* name : {"baseline_16x8.jpg", "progressive_16x8.jpg", "gray_16x8.jpg"}) {
+        std::ifstream in(std::string("../../fuzz/corpus/image_decoder/") + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const auto image = DecodeImage(file, error);
+        ASSERT_TRUE(image) << name << ": " << error;
+        EXPECT_EQ(image->width, 16) << name;
+        EXPECT_EQ(image->height, 8) << name;
+    }
+}
+
+TEST(ImageDecoder, RefusesFormatsTexturesDoNotComeIn) {
+    // PNM, PIC and GIF are refused with a reason: a 16-bit PNM with too little
+    // data once made the decoder read past its buffer.
+    const std::string pnm16 = std::string("P6\n2\n2 551\n") + '\xff' + std::string(4, '\0') + '\xff';
+    const std::string gif = std::string("GIF89a\x02\x00\x02\x00\x80\x00\x00", 13) + std::string(6, '\0') +
+                            std::string("\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02\x44\x01\x00\x3b", 16);
+    const std::string pic = std::string("\x53\x80\xf6\x34", 4) + std::string(84, ' ') + "PICT" +
+                            std::string("\x00\x02\x00\x02", 4) + std::string(8, '\0');
+    for (const std::string& text : {pnm16, gif, pic}) {
+        const std::vector<std::uint8_t> file(text.begin(), text.end());
+        std::string error;
+        EXPECT_FALSE(DecodeImage(file, error)) << text.substr(0, 6);
+        EXPECT_FALSE(error.empty());
+    }
+}
