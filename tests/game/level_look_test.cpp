@@ -147,7 +147,15 @@ TEST_F(ProgramLevelLook, Level1OpensOnItsChapterCardAndIsFoughtOnItsBattlefield)
     Frame battle;
     const bool field = WaitFor(60s, [&] {
         battle = display->Grab();
-        return program->InScene("Level1.scene") && BlackShare(battle, 0.0f, kPlayFieldBottom) < 0.2;
+        if (program->InScene("Level1.scene") && BlackShare(battle, 0.0f, kPlayFieldBottom) < 0.2)
+            return true;
+        // The walk-in ends on a press that a step sees after its own three
+        // seconds, its bars up until then: a slow machine can take the click
+        // that put the card away before that, and a player clicks again.
+        program->HeldClickAt(cx, cy);
+        AwayPointer();
+        std::this_thread::sleep_for(500ms);
+        return false;
     });
     battle.SavePng("level_battle.png");
     EXPECT_TRUE(field) << "black share of the play field " << BlackShare(battle, 0.0f, kPlayFieldBottom);
