@@ -43,10 +43,10 @@ namespace editortest {
 
 inline constexpr const char* kLevel1 = "Resources\\Scenes\\Level1.scene";
 
-class EditorGame : public GameWorld {
+class SceneToolsGame : public GameWorld {
 public:
-    EditorGame() { KV::SetCalendarClock(&calendar); }
-    ~EditorGame() override { KV::SetCalendarClock(nullptr); }
+    SceneToolsGame() { KV::SetCalendarClock(&calendar); }
+    ~SceneToolsGame() override { KV::SetCalendarClock(nullptr); }
 
     // What Run does before its loop, then the level in place of the menus.
     void Start()
@@ -79,7 +79,7 @@ protected:
 
     void SetUp() override
     {
-        game = std::make_unique<EditorGame>();
+        game = std::make_unique<SceneToolsGame>();
         scriptedOnly = std::make_unique<eventkit::ScriptedFocusOnly>();
         ASSERT_TRUE(game->HasContext());
         game->GetWindow().Resize(kWidth, kHeight);
@@ -241,7 +241,7 @@ protected:
         return entities->GetComponent<KV::COMPONENT::Transform>(entity);
     }
 
-    std::unique_ptr<EditorGame> game;
+    std::unique_ptr<SceneToolsGame> game;
     KV::World* world = nullptr;
     KV::EntityManager* entities = nullptr;
     KV::Entity editorCamera{};

@@ -40,6 +40,16 @@ using namespace KV::COMPONENT;
 
 namespace {
 
+// A spawner's member function as a plain function: calls through a member
+// pointer held in a table read `this` from the wrong stack slot in GCC 12's
+// AddressSanitizer build.
+template <Entity (SpawnerSystem::*Spawn)(float, float, std::int32_t, std::int32_t)>
+Entity CallSpawn(SpawnerSystem& spawner, float x, float y, std::int32_t column, std::int32_t row)
+{
+    return (spawner.*Spawn)(x, y, column, row);
+}
+
+
 struct Box {
     float left, bottom, right, top;
     float Width() const { return right - left; }
@@ -173,15 +183,15 @@ TEST_F(PickingBoxes, EachEnemyAsTheSpawnerMakesIt)
 {
     const struct {
         const char* name;
-        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
-    } kinds[] = {{"warrior", &SpawnerSystem::SpawnWarrior},
-                 {"healer", &SpawnerSystem::SpawnHealer},
-                 {"crossbow man", &SpawnerSystem::SpawnCrossbowMan},
-                 {"cavalry", &SpawnerSystem::SpawnCavalry},
-                 {"boss", &SpawnerSystem::SpawnBoss}};
+        Entity (*spawn)(SpawnerSystem&, float, float, std::int32_t, std::int32_t);
+    } kinds[] = {{"warrior", &CallSpawn<&SpawnerSystem::SpawnWarrior>},
+                 {"healer", &CallSpawn<&SpawnerSystem::SpawnHealer>},
+                 {"crossbow man", &CallSpawn<&SpawnerSystem::SpawnCrossbowMan>},
+                 {"cavalry", &CallSpawn<&SpawnerSystem::SpawnCavalry>},
+                 {"boss", &CallSpawn<&SpawnerSystem::SpawnBoss>}};
     std::int32_t row = 0;
     for (const auto& kind : kinds) {
-        const Entity unit = (spawner->*kind.spawn)(0.0f, 0.0f, 20, row++);
+        const Entity unit = kind.spawn(*spawner, 0.0f, 0.0f, 20, row++);
         ExpectFits(unit, kind.name);
     }
 }

@@ -56,6 +56,16 @@ using namespace leveltest;
 
 namespace {
 
+// A spawner's member function as a plain function: calls through a member
+// pointer held in a table read `this` from the wrong stack slot in GCC 12's
+// AddressSanitizer build.
+template <Entity (SpawnerSystem::*Spawn)(float, float, std::int32_t, std::int32_t)>
+Entity CallSpawn(SpawnerSystem& spawner, float x, float y, std::int32_t column, std::int32_t row)
+{
+    return (spawner.*Spawn)(x, y, column, row);
+}
+
+
 constexpr std::uint8_t kPlayer = 0;
 constexpr std::uint8_t kEnemy = 1;
 
@@ -368,7 +378,7 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
     using Entries = std::vector<std::pair<std::uint8_t, std::uint8_t>>; // action, filter
     const struct Row {
         const char* name;
-        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
+        Entity (*spawn)(SpawnerSystem&, float, float, std::int32_t, std::int32_t);
         ClassType type;
         const char* texture;
         float scale, yOffset, halfWidth, halfHeight, boxOffsetX, boxOffsetY; // the box covers the idle frame's figure
@@ -377,13 +387,13 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
         float moveSpeed, attackSpeed, mass, restitution;
         Entries actions;
     } rows[] = {
-        {"warrior", &SpawnerSystem::SpawnWarrior, ClassType::Warrior,
+        {"warrior", &CallSpawn<&SpawnerSystem::SpawnWarrior>, ClassType::Warrior,
          "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 86, 134, -20, 0, 100, 18, 0, 1, 1, 1, 1,
          0.9f, Entries{{1, 0}, {0, 13}, {2, 15}}},
-        {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, ClassType::CrossbowMan,
+        {"crossbow man", &CallSpawn<&SpawnerSystem::SpawnCrossbowMan>, ClassType::CrossbowMan,
          "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 96, 143, -22, -13, 80, 20, 0, 5, 1,
          2, 200, 0.1f, Entries{{1, 13}, {0, 13}, {2, 15}}},
-        {"cavalry", &SpawnerSystem::SpawnCavalry, ClassType::Cavalry,
+        {"cavalry", &CallSpawn<&SpawnerSystem::SpawnCavalry>, ClassType::Cavalry,
          "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 180, 147, -9, -31, 110, 25, 0, 1, 0.5f,
          1, 1, 0.9f, Entries{{1, 0}, {0, 13}, {7, 13}, {6, 13}, {5, 15}, {2, 15}}},
     };
@@ -392,7 +402,7 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
     std::int32_t column = 20;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Entity unit = (spawners->*row.spawn)(100.0f, 200.0f, column, 4);
+        const Entity unit = row.spawn(*spawners, 100.0f, 200.0f, column, 4);
         ASSERT_TRUE(entities->IsAlive(unit));
         EXPECT_EQ(board->GetBoard().FindTile(column, 4)->FractionType, kEnemy);
 
@@ -586,19 +596,19 @@ TEST_F(LevelFlow, EachUnitPanelShowsTheIconOfItsClass)
     const std::string hudFolder = "Resources\\Textures\\HUD\\";
     const struct Row {
         const char* name;
-        Entity (SpawnerSystem::*spawn)(float, float, std::int32_t, std::int32_t);
+        Entity (*spawn)(SpawnerSystem&, float, float, std::int32_t, std::int32_t);
         std::string icon;
     } rows[] = {
-        {"warrior", &SpawnerSystem::SpawnWarrior, hudFolder + "Melee.dds"},
-        {"healer", &SpawnerSystem::SpawnHealer, hudFolder + "Ranged.dds"},
-        {"crossbow man", &SpawnerSystem::SpawnCrossbowMan, hudFolder + "Ranged.dds"},
-        {"cavalry", &SpawnerSystem::SpawnCavalry, hudFolder + "Cavalry.dds"},
-        {"boss class", &SpawnerSystem::SpawnBoss, ""},
+        {"warrior", &CallSpawn<&SpawnerSystem::SpawnWarrior>, hudFolder + "Melee.dds"},
+        {"healer", &CallSpawn<&SpawnerSystem::SpawnHealer>, hudFolder + "Ranged.dds"},
+        {"crossbow man", &CallSpawn<&SpawnerSystem::SpawnCrossbowMan>, hudFolder + "Ranged.dds"},
+        {"cavalry", &CallSpawn<&SpawnerSystem::SpawnCavalry>, hudFolder + "Cavalry.dds"},
+        {"boss class", &CallSpawn<&SpawnerSystem::SpawnBoss>, ""},
     };
     std::vector<Entity> units;
     std::int32_t column = 18;
     for (const Row& row : rows) {
-        const Entity unit = (spawners->*row.spawn)(0.0f, 0.0f, column++, 1);
+        const Entity unit = row.spawn(*spawners, 0.0f, 0.0f, column++, 1);
         if (entities->HasComponent<BossTag>(unit))
             entities->RemoveComponent<BossTag>(unit);
         units.push_back(unit);
