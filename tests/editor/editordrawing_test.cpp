@@ -67,7 +67,7 @@ TEST_F(EditorGameTest, BarsAndWindowsAreDrawnWhereTheyBelong)
     Frames(2);
 
     const editortest::Picture picture = Shot();
-    Save(picture, "editor_windows.png");
+    picture.Save("editor_windows.png");
     const float width = ImGui::GetIO().DisplaySize.x;
     const float height = ImGui::GetIO().DisplaySize.y;
 
