@@ -121,7 +121,7 @@ protected:
 
     // One step of game time, one update and one drawn frame, as the main loop
     // runs them.
-    void Frame()
+    void Frame() override
     {
         clock->Advance(kStep);
         KV::UpdateFrameTimer();
@@ -129,11 +129,6 @@ protected:
         world->Draw();
         KV::SetMouseWheel(0);
         ImGui::SetCurrentContext(host->GetContext());
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
     }
     void Click(ImVec2 at, int button = 0)
     {
@@ -147,14 +142,7 @@ protected:
     // Presses on `from`, moves to `to` over a few frames and lets go there.
     void Drag(ImVec2 from, ImVec2 to)
     {
-        Move(from);
-        Frame();
-        Press();
-        Frame();
-        for (int step = 1; step <= 4; ++step) {
-            Move(ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
-            Frame();
-        }
+        PressAndMove(from, to);
         Release();
         Frames(2);
     }

@@ -2,7 +2,7 @@
 // events are pushed into the platform's queue and dispatched to the test
 // window as the main loop does, and labels are found on screen by reading the
 // last frame's draw lists back to text. A fixture sets `windowId` once its
-// window is made and steps its world itself.
+// window is made, and its `Frame` runs one step of its world and draws it.
 #pragma once
 
 #include "platform/EventKit.h"
@@ -42,6 +42,14 @@ inline void InjectInto(Uint32 windowId, const SDL_Event& event)
 
 class EditorInput {
 protected:
+    virtual ~EditorInput() = default;
+    virtual void Frame() = 0;
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
     void Inject(const SDL_Event& event) { InjectInto(windowId, event); }
 
     void Move(ImVec2 at)
@@ -67,6 +75,20 @@ protected:
         Inject(eventkit::Key(down, scancode, sym, mod));
     }
     void Ctrl(bool down) { Key(down, SDL_SCANCODE_LCTRL, SDLK_LCTRL, down ? KMOD_LCTRL : KMOD_NONE); }
+
+    // The start of a drag: the pointer brought to `from`, pressed there and
+    // moved to `to` in four steps, a frame after each. The fixture lets go.
+    void PressAndMove(ImVec2 from, ImVec2 to)
+    {
+        Move(from);
+        Frame();
+        Press();
+        Frame();
+        for (int step = 1; step <= 4; ++step) {
+            Move(ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+            Frame();
+        }
+    }
 
     // Where the last frame drew `label` (spaces ignored, one line), in the
     // occurrence'th place of the draw lists' order, or only in the window of

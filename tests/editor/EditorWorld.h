@@ -75,7 +75,7 @@ protected:
     }
 
     // One update step of the world and one ImGui frame.
-    void Frame()
+    void Frame() override
     {
         world->UpdateStep();
         glViewport(0, 0, 1280, 720);
@@ -84,11 +84,6 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         host->RenderFrame();
         ImGui::SetCurrentContext(host->GetContext());
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
     }
 
     // Moves onto the point, presses and releases there, a frame after each
@@ -107,19 +102,10 @@ protected:
     // Presses on `from`, drags to `to` over a few frames and releases there.
     void Drag(ImVec2 from, ImVec2 to)
     {
-        Move(from);
-        Frame();
-        Press();
-        Frame();
-        for (int step = 1; step <= 4; ++step)
-        {
-            Move(ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
-            Frame();
-        }
+        PressAndMove(from, to);
         Frame();
         Release();
-        Frame();
-        Frame();
+        Frames(2);
     }
 
     // Where the last frame drew `label` (spaces ignored, one line), in the
