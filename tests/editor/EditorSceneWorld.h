@@ -6,6 +6,8 @@
 // (pump, one fixed step, one frame) at a time. Runs under Xvfb.
 #pragma once
 
+#include "EditorInput.h"
+
 #include "game/GameWorld.h"
 
 #include "kv/app/Input.h"
@@ -26,8 +28,6 @@
 #include "kv/transform/WorldTransform.h"
 
 #include "platform/EventKit.h"
-#include "platform/MessageIds.h"
-#include "platform/Messages.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -123,18 +123,7 @@ protected:
             Transform({x, y, z}, {0.0f, 0.0f, 0.0f}, {width, height, 1.0f}), WorldTransform(), LocalToWorld());
     }
 
-    // Queues the event and hands the layer's messages to the window's hooks,
-    // as the main loop does. The display is shared with other test programs:
-    // their windows crossing ours under the real pointer are not part of the
-    // script.
-    void Inject(const SDL_Event& event)
-    {
-        ASSERT_TRUE(eventkit::Push(event, windowId));
-        platform::Message message;
-        while (platform::PeekMessage(message))
-            if (message.message != platform::WM_MOUSELEAVE && message.message != platform::WM_ACTIVATE)
-                platform::DispatchMessage(message);
-    }
+    void Inject(const SDL_Event& event) { InjectInto(windowId, event); }
 
     // One pass of the main loop: a fixed step and a frame.
     void Pass(int passes = 1)

@@ -2,19 +2,10 @@
 // the window.
 #include "EditorGame.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "kv/core/PerformanceProfiler.h"
 #include "kv/render/ResourceManager.h"
+
+#include <array>
 
 using editortest::EditorGameTest;
 
@@ -67,7 +58,7 @@ TEST_F(EditorGameTest, BarsAndWindowsAreDrawnWhereTheyBelong)
     Frames(2);
 
     const editortest::Picture picture = Shot();
-    Save(picture, "editor_windows.png");
+    picture.Save("editor_windows.png");
     const float width = ImGui::GetIO().DisplaySize.x;
     const float height = ImGui::GetIO().DisplaySize.y;
 

@@ -15,7 +15,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <stb/stb_image_write.h>
+#include "kv/render/FramePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ namespace {
 // Drawn after the game's systems in every camera pass: when armed, runs an
 // ImGui frame over what the pass left and reads the whole window back, before
 // the world presents it. The last pass's picture is kept.
-class ImGuiGrab : public KV::DrawableComponentSystem {
+class ImGuiGrab : public KV::DrawableComponentSystem, public KV::test::FramePixels {
 public:
     void OnUpdate() override {}
     void OnRender() override {}
@@ -39,15 +39,12 @@ public:
             return;
         host->RenderFrame();
         glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        pixels.resize(static_cast<std::size_t>(width * height * 4));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Read(readWidth, readHeight);
     }
 
     bool armed = false;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
+    int readWidth = 0;
+    int readHeight = 0;
 };
 
 struct Expected {
@@ -85,27 +82,16 @@ TEST(InspectorsOverLevel1, BothWindowsAreDrawnAtTheirPinnedPlaces)
     const int width = game.GetWindow().GetClientWidth();
     const int height = game.GetWindow().GetClientHeight();
     ASSERT_GT(width, 0);
-    grab->width = width;
-    grab->height = height;
+    grab->readWidth = width;
+    grab->readHeight = height;
     grab->armed = true;
     world.Draw();
     grab->armed = false;
-    const std::vector<unsigned char>& pixels = grab->pixels;
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height * 4));
+    ASSERT_EQ(grab->rgba.size(), static_cast<std::size_t>(width * height * 4));
     const auto at = [&](float fx, float fy) {
-        const int x = static_cast<int>(fx * static_cast<float>(width));
-        const int y = height - 1 - static_cast<int>(fy * static_cast<float>(height)); // rows from the bottom
-        const unsigned char* p = &pixels[static_cast<std::size_t>((y * width + x) * 4)];
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return grab->At(static_cast<int>(fx * static_cast<float>(width)), static_cast<int>(fy * static_cast<float>(height)));
     };
-    {
-        std::vector<unsigned char> flipped(pixels.size());
-        const std::size_t row = static_cast<std::size_t>(width * 4);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
-                        &flipped[static_cast<std::size_t>(y) * row]);
-        EXPECT_NE(stbi_write_png("editor_inspectors_level1.png", width, height, 4, flipped.data(), width * 4), 0);
-    }
+    EXPECT_TRUE(grab->Save("editor_inspectors_level1.png"));
 
     ImGui::SetCurrentContext(host->GetContext());
     const Expected table[] = {
@@ -126,7 +112,7 @@ TEST(InspectorsOverLevel1, BothWindowsAreDrawnAtTheirPinnedPlaces)
         // Inside, near the bottom corners, where no text stands: the background.
         for (const float fx : {e.x + 0.003f, e.x + e.width - 0.01f})
         {
-            const std::array<int, 3> inside = at(fx, e.y + e.height - 0.01f);
+            const std::array<int, 4> inside = at(fx, e.y + e.height - 0.01f);
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(inside[c], background.x * 255.0f, 16.0f) << "at " << fx;
         }
@@ -136,7 +122,7 @@ TEST(InspectorsOverLevel1, BothWindowsAreDrawnAtTheirPinnedPlaces)
     for (float fx = 0.28f; fx < 0.72f; fx += 0.02f)
         for (float fy = 0.88f; fy < 0.98f; fy += 0.02f)
         {
-            const std::array<int, 3> p = at(fx, fy);
+            const std::array<int, 4> p = at(fx, fy);
             if (std::abs(p[0] - 15) > 20 || std::abs(p[1] - 15) > 20 || std::abs(p[2] - 15) > 20)
                 ++levelPixels;
         }

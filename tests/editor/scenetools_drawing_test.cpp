@@ -6,56 +6,22 @@
 #include "editor/SelectionSystem.h"
 #include "editor/TransformFrameSystem.h"
 
-#include <GL/glew.h>
-#include <stb/stb_image_write.h>
+#include "kv/render/FrameGrab.h"
 
 #include <array>
-#include <string>
 
 namespace {
 
 using namespace editortest;
 
-using Rgb = std::array<int, 3>;
+using Rgba = std::array<int, 4>;
 
 // Registered after the tools: reads the whole frame at the end of each
-// camera's second pass, before the ImGui frame and the swap.
-class FrameGrab : public KV::DrawableComponentSystem {
+// camera's second pass, before the ImGui frame and the swap, and looks it up
+// at the window pixels the editor camera shows.
+class ToolsFrameGrab : public KV::test::FrameGrab {
 public:
-    void OnUpdate() override {}
-    void OnRender() override {}
-    void OnPostRender() override
-    {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        width = viewport[2];
-        height = viewport[3];
-        rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-
-    // A window pixel counted from the top.
-    Rgb At(Pixel p) const
-    {
-        const std::size_t at = (static_cast<std::size_t>(height - 1 - p.y) * width + p.x) * 4;
-        return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-
-    bool Save(const std::string& name) const
-    {
-        // Rows from the top, as image files keep them.
-        std::vector<unsigned char> flipped(rgba.size());
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
-                        flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
-        return stbi_write_png(name.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
-    }
-
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
+    Rgba At(Pixel p) const { return FramePixels::At(p.x, p.y); }
 };
 
 class EditorDrawing : public EditorSceneTest {
@@ -65,13 +31,13 @@ protected:
         EditorSceneTest::SetUp();
         world->AddSystem<TransformFrameSystem>();
         world->AddSystem<SelectionSystem>();
-        grab = world->AddSystem<FrameGrab>();
+        grab = world->AddSystem<ToolsFrameGrab>();
     }
 
-    FrameGrab* grab = nullptr;
+    ToolsFrameGrab* grab = nullptr;
 };
 
-bool Black(const Rgb& c)
+bool Black(const Rgba& c)
 {
     return c[0] < 8 && c[1] < 8 && c[2] < 8;
 }
@@ -120,7 +86,7 @@ TEST_F(EditorDrawing, HandlesAndSelectionRectangleShowInTheEditorCamera)
     EXPECT_TRUE(Black(grab->At(PixelOf(10100.0f - 40.0f, 50.0f))));
 
     // The rectangle: translucent green over black, nothing outside it.
-    const Rgb inside = grab->At(PixelOf(9800.0f, -120.0f));
+    const Rgba inside = grab->At(PixelOf(9800.0f, -120.0f));
     EXPECT_NEAR(inside[0], 0, 2);
     EXPECT_NEAR(inside[1], 77, 3);
     EXPECT_NEAR(inside[2], 0, 2);
@@ -154,12 +120,12 @@ TEST_F(EditorDrawing, HandlesOverTheLevelToLookAt)
     EXPECT_TRUE(grab->Save("editor_over_level1.png"));
     // Whichever camera is drawn last, the rectangle lies under the drag and
     // the handles on the box, in the editor camera's view.
-    const Rgb inside = grab->At(PixelOf(250.0f, 25.0f));
+    const Rgba inside = grab->At(PixelOf(250.0f, 25.0f));
     EXPECT_GT(inside[1], inside[0] + 40);
     EXPECT_GT(inside[1], inside[2] + 40);
-    const Rgb corner = grab->At(PixelOf(395.0f, -95.0f));
+    const Rgba corner = grab->At(PixelOf(395.0f, -95.0f));
     EXPECT_GT(corner[1], corner[0] + 40);
-    const Rgb arrow = grab->At(PixelOf(-200.0f, 100.0f + 40.0f));
+    const Rgba arrow = grab->At(PixelOf(-200.0f, 100.0f + 40.0f));
     EXPECT_GT(arrow[1], arrow[0] + 40); // the up arrow is green
     Release(PixelOf(400.0f, -100.0f));
     Pass();

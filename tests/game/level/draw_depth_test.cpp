@@ -12,16 +12,14 @@
 #include "game/cutscenes/BlackBarSystem.h"
 #include "game/menus/PauseMenuSystem.h"
 
-#include "kv/ecs/ComponentSystem.h"
 #include "kv/ecs/EntityQuery.h"
 #include "kv/render/DrawDepth.h"
+#include "kv/render/FrameGrab.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/WorldTransform.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstring>
@@ -153,48 +151,13 @@ std::string_view LayerOf(std::string_view texture)
     return {};
 }
 
-// Keeps the next drawn frame when asked to.
-class FrameGrab : public DrawableComponentSystem {
-public:
-    void OnUpdate() override {}
-    void OnRender() override {}
-    void OnPostRender() override
-    {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        width = viewport[2];
-        height = viewport[3];
-        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-    void Save(const std::string& file) const
-    {
-        if (rgba.empty())
-            return;
-        stbi_flip_vertically_on_write(1);
-        stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4);
-    }
-    // The drawn colour at a point of the 1920 x 1080 view.
-    std::array<int, 3> At(float x, float y) const
-    {
-        const int px = static_cast<int>((x / 1920.0f + 0.5f) * static_cast<float>(width));
-        const int py = static_cast<int>((y / 1080.0f + 0.5f) * static_cast<float>(height));
-        const std::size_t at = (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 4u;
-        return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
 class LevelDepths : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.HasContext());
         game.Start(1);
-        grab = game.GetWorld().AddSystem<FrameGrab>();
+        grab = game.GetWorld().AddSystem<KV::test::FrameGrab>();
         entities = game.GetWorld().GetSystem<EntityManager>();
     }
 
@@ -231,7 +194,7 @@ protected:
     }
 
     LevelGame game;
-    FrameGrab* grab = nullptr;
+    KV::test::FrameGrab* grab = nullptr;
     EntityManager* entities = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
+#include "kv/render/FrameGrab.h"
 #include "kv/render/ResourceManager.h"
 
 #include <GL/glew.h>
@@ -20,33 +21,22 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace {
 
 using namespace KV;
 using namespace KV::COMPONENT;
 
-// Reads the frame in the second pass, after the outlines of the first.
-class FrameReader : public DrawableComponentSystem
+// Reads the frame in the second pass, after the outlines of the first, and
+// the polygon mode the outlines left behind.
+class FrameReader : public KV::test::FrameGrab
 {
 public:
-    explicit FrameReader(std::vector<unsigned char>* out) : pixels(out) {}
-    void OnUpdate() override {}
-    void OnRender() override {}
     void OnPostRender() override
     {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        width = viewport[2];
-        height = viewport[3];
-        pixels->assign(static_cast<std::size_t>(width * height * 4), 0);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+        FrameGrab::OnPostRender();
         glGetIntegerv(GL_POLYGON_MODE, polygonMode.data());
     }
-    std::vector<unsigned char>* pixels;
-    GLint width = 0;
-    GLint height = 0;
     std::array<GLint, 2> polygonMode{};
 };
 
@@ -66,7 +56,7 @@ protected:
         world->AddSystem<CameraSystem>();
         world->AddSystem<PhysicsSystem>();
         world->AddSystem<PhysicsDebugDrawSystem>();
-        reader = world->AddSystem<FrameReader>(&pixels);
+        reader = world->AddSystem<FrameReader>();
         entities = world->GetSystem<EntityManager>();
 
         Camera camera;
@@ -88,16 +78,16 @@ protected:
         world->Draw();
     }
 
-    // Green anywhere within one pixel of the point, in pixels from the centre.
+    // Green anywhere within one pixel of the point, in pixels from the centre
+    // (y upwards, as the world's).
     bool GreenNear(int dx, int dy) const
     {
         for (int y = dy - 1; y <= dy + 1; ++y)
             for (int x = dx - 1; x <= dx + 1; ++x)
             {
-                const int px = reader->width / 2 + x;
-                const int py = reader->height / 2 + y;
-                const std::size_t at = (static_cast<std::size_t>(py) * reader->width + px) * 4;
-                if (pixels[at] < 64 && pixels[at + 1] > 192 && pixels[at + 2] < 64)
+                const std::array<int, 4> c =
+                    reader->At(reader->width / 2 + x, reader->height - 1 - (reader->height / 2 + y));
+                if (c[0] < 64 && c[1] > 192 && c[2] < 64)
                     return true;
             }
         return false;
@@ -108,7 +98,6 @@ protected:
     std::unique_ptr<World> world;
     EntityManager* entities = nullptr;
     FrameReader* reader = nullptr;
-    std::vector<unsigned char> pixels;
 };
 
 TEST_F(PhysicsDebugDraw, OutlinesTheBoxAtItsSizeAndRestoresFilledPolygons)
