@@ -35,7 +35,15 @@ bash scripts/install-deps.sh
 finish
 
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+# intercept_tls_get_addr=0: GCC 12's leak checker sizes a dynamic TLS block it
+# cannot place by reading the 16 bytes before it as an old glibc header. When
+# glibc mallocs Mesa's block at a page offset of 16 (now and then, as the
+# allocation order falls out), those bytes are the allocator's own chunk header,
+# and the check at exit scans from a stack-depot id as if it were an address
+# and crashes ("Tracer caught signal 11", addr 0x2150). Only Mesa's modules
+# have dynamic TLS here, and nothing of ours lives in it; without the
+# interception the suites report no leak they did not report before.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=suppressions=$root/scripts/ubsan.supp:print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
