@@ -93,7 +93,8 @@ void RunChild(int reportFd)
 
 // Child role of the floor: the window at the size config.ini gives the game,
 // a context made as the game makes its own, one cleared frame swapped and
-// finished. Same report line as the game's (the phases are all construction).
+// finished. The same report line as the game's: its construction is the
+// window and the context, its first pass the frame.
 void RunBareChild(int reportFd)
 {
     const double begin = Now();
