@@ -6,19 +6,43 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace platform::sound
 {
     namespace
     {
+        // How much lower the decoder thread's priority is (nice steps).
+        [[maybe_unused]] constexpr int DecoderNiceness = 10;
+
         // Hands the free memory of the C library's arenas back to the system.
         void ReturnFreeMemory()
         {
 #if defined(__GLIBC__)
             malloc_trim(0);
+#endif
+        }
+
+        // The decoder works ahead of need (a sound played before it got there
+        // is decoded by the caller), so it runs at a lower priority than the
+        // program's other threads: at start-up it would otherwise take a core
+        // from the window, the driver and the first frames.
+        void LowerThisThreadsPriority()
+        {
+#if defined(__linux__)
+            // On Linux the nice value is each thread's own.
+            const auto thread = static_cast<id_t>(gettid());
+            errno = 0;
+            const int current = getpriority(PRIO_PROCESS, thread);
+            if (errno == 0)
+                setpriority(PRIO_PROCESS, thread, std::min(current + DecoderNiceness, 19));
 #endif
         }
 
@@ -84,6 +108,7 @@ namespace platform::sound
 
     void SoundSystem::DecodeQueued()
     {
+        LowerThisThreadsPriority();
         std::unique_lock lock(m_decodeMutex);
         while (true)
         {
