@@ -165,15 +165,12 @@ struct Sight {
     std::vector<Panel> panels;
 };
 
-class WholeGame : public testing::Test {
+class WholeGame : public ProgramTest {
 protected:
+    // The stages wait for the main menu themselves.
     void SetUp() override
     {
-        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
-            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-        display.emplace();
-        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
-        program.emplace(*display);
+        StartOnOwnDisplay();
         started = Clock::now();
     }
 
@@ -1636,8 +1633,6 @@ protected:
     int moves = 0;
     int idle = 0;
     Clock::time_point started;
-    std::optional<Display> display;
-    std::optional<Program> program;
 };
 
 // The tutorial from the overworld's node to its win, every page followed,
