@@ -688,6 +688,32 @@ private:
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// Whether a frame shows a picture drawn over the view rectangle of the given
+// centre and size (view units): most points of a grid over it show the
+// picture's colour there (lettering or a sprite may cover the rest).
+inline bool ShowsPicture(const Program& program, const Frame& frame, const std::string& picturePath, Point centre,
+                         Point size, int margin = 30)
+{
+    const auto picture = DecodePicture(picturePath);
+    if (!picture)
+        return false;
+    int matching = 0, all = 0;
+    for (int j = 1; j < 6; ++j)
+        for (int i = 1; i < 8; ++i) {
+            const int px = static_cast<int>(picture->width) * i / 8;
+            const int py = static_cast<int>(picture->height) * j / 6;
+            const std::size_t at = (static_cast<std::size_t>(py) * picture->width + px) * 4;
+            if (picture->pixels[at + 3] < 250)
+                continue; // the view's own colour shows through
+            const Rgb expected{picture->pixels[at], picture->pixels[at + 1], picture->pixels[at + 2]};
+            const auto [sx, sy] = program.ScreenOf({centre.x + size.x * (static_cast<float>(i) / 8.0f - 0.5f),
+                                                    centre.y - size.y * (static_cast<float>(j) / 6.0f - 0.5f)});
+            ++all;
+            matching += Near(frame.At(sx, sy), expected, margin) ? 1 : 0;
+        }
+    return all > 0 && matching * 10 >= all * 6;
+}
+
 // A display of its own and the program started on it, for a test fixture.
 // The program is interrupted, as a terminal's Ctrl+C would, when the test is
 // over; a program that has already ended is left alone.
