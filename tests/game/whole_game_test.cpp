@@ -11,7 +11,9 @@
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
 // a stage that fails says which it was and leaves the last frame as a picture
-// (whole_game_<stage>.png) in the build folder. The program runs with a fixed
+// (whole_game_<stage>.png) in the build folder. One frame of each screen a run
+// passes (menus, overworld, level opening, battle, tool tip, information box,
+// pause pages, results) is kept as screens/<name>.png there. The program runs with a fixed
 // seed, but its course still depends on when the player's moves land, so the
 // player does not count on a fixed course: it looks at what is on the screen
 // before every move. To follow what it does,
@@ -370,30 +372,56 @@ protected:
                 });
             });
         AwayPointer();
-        constexpr const char* kResume = "Resources\\UI\\Pause Screen\\Resume.png";
-        constexpr Point kResumeAt{-370.0f, -5.0f}, kButton{185.0f, 260.0f};
-        const auto menu = [&] { return shows(kResume, kResumeAt, kButton); };
-        program->Key("Escape");
-        if (!keep("pause_menu", menu()))
+        // A press or key the game misses is given again, once what it
+        // brings has had time to show.
+        const auto until = [&](const std::function<bool()>& shown, const std::function<void()>& act) {
+            return WaitFor(30s, [&] {
+                if (shown())
+                    return true;
+                act();
+                AwayPointer();
+                return WaitFor(2s, shown);
+            });
+        };
+        // A long press: on a loaded machine the menus, which read the
+        // buttons once a drawn frame, miss a short one.
+        const auto click = [&](Point at) {
+            return [this, at] {
+                const auto [x, y] = Screen(at);
+                program->MovePointerTo(x, y);
+                program->DragAt(x, y, x, y, 1, 4);
+            };
+        };
+        const auto showsNow = [&](const char* picture, Point at, int margin) {
+            return program->Shows(at, PictureCentre(picture), margin);
+        };
+        constexpr const char* kBackButton = "Resources\\UI\\BackButton.png";
+        constexpr Point kResumeAt{-370.0f, -5.0f};
+        constexpr Point kOptionsBack{-700.0f, 400.0f}, kHowToPlayBack{-815.0f, 400.0f};
+        // The menu with its four buttons, each told by the middle of its picture.
+        const auto menu = [&] {
+            const std::pair<float, const char*> buttons[] = {{-370.0f, "Resources\\UI\\Pause Screen\\Resume.png"},
+                                                             {-130.0f, "Resources\\UI\\Pause Screen\\HowToPlay.png"},
+                                                             {130.0f, "Resources\\UI\\Main Menu\\Options.png"},
+                                                             {370.0f, "Resources\\UI\\Pause Screen\\ToMain.png"}};
+            return std::all_of(std::begin(buttons), std::end(buttons),
+                               [&](const auto& button) { return showsNow(button.second, {button.first, -5.0f}, 32); });
+        };
+        // A page covers the menu and shows its back button.
+        const auto page = [&](Point back) { return [&, back] { return !menu() && showsNow(kBackButton, back, 24); }; };
+        if (!keep("pause_menu", until(menu, [&] { program->Key("Escape"); })))
             return;
-        program->HeldClick({130.0f, -5.0f});
-        AwayPointer();
-        if (keep("options", shows("Resources\\UI\\OptionsBack.png", {0.0f, 0.0f}, {1920.0f, 1080.0f}))) {
-            program->HeldClick({-700.0f, 400.0f});
-            AwayPointer();
-        }
+        if (keep("options", until(page(kOptionsBack), click({130.0f, -5.0f}))))
+            until(menu, click(kOptionsBack));
         if (!menu())
             return Unfinished("no way back to the pause menu from its options");
-        program->HeldClick({-130.0f, -5.0f});
-        AwayPointer();
-        if (keep("how_to_play", shows("Resources\\UI\\HowScreen.png", {0.0f, 0.0f}, {1920.0f, 1080.0f}))) {
-            program->HeldClick({-815.0f, 400.0f});
-            AwayPointer();
-        }
+        if (keep("how_to_play", until(page(kHowToPlayBack), click({-130.0f, -5.0f}))))
+            until(menu, click(kHowToPlayBack));
         if (!menu())
             return Unfinished("no way back to the pause menu from how to play");
-        program->HeldClick(kResumeAt);
-        AwayPointer();
+        // The level must go on: Escape closes the menu too.
+        if (!until([&] { return !menu(); }, click(kResumeAt)))
+            until([&] { return !menu(); }, [&] { program->Key("Escape"); });
     }
 
     // Keeps a frame in the frames folder, when there is one.
