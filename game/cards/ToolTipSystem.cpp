@@ -249,6 +249,17 @@ void ToolTipSystem::HideToolTip(Entity card)
         commands.SetComponent(hoverPanel, panelRenderer);
 }
 
+void ToolTipSystem::HideToolTipUnderBox()
+{
+    if (!entityManager->IsAlive(hoverText))
+        return;
+    if (!entityManager->HasComponent<TAG::Disabled>(hoverText))
+        commands.AddComponent(hoverText, TAG::Disabled{});
+    panelRenderer.SetAlpha(0.0f);
+    if (entityManager->IsAlive(hoverPanel))
+        commands.SetComponent(hoverPanel, panelRenderer);
+}
+
 void ToolTipSystem::OpenInfoBoxFor(Entity card, const Renderer& picture)
 {
     eventManager->Publish(EventManager::New<KV::EVENT::SFXPlayEvent>(ClickSound, InvalidEntity));
@@ -337,7 +348,11 @@ void ToolTipSystem::OnUpdate()
                     if (!entityManager->HasComponent<OnCardEnter>(card) &&
                         !entityManager->HasComponent<OnCardHover>(card))
                         commands.AddComponent(card, OnCardEnter{});
-                    if (hoverTime > Delay)
+                    if (hoverTime > Delay && infoBoxOpen)
+                    {
+                        HideToolTipUnderBox();
+                    }
+                    else if (hoverTime > Delay)
                     {
                         ShowToolTip(card, pointer, view, viewSize);
                     }

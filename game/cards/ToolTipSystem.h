@@ -94,6 +94,9 @@ private:
     void ShowToolTip(KV::Entity card, const KV::KMFLOAT2& pointer, const KV::KMFLOAT2& view,
                      const KV::KMFLOAT2& viewSize);
     void HideToolTip(KV::Entity card);
+    // Hides the tool tip under an open information box, which says all it
+    // would: no hover exit is reported, the pointer still rests on the card.
+    void HideToolTipUnderBox();
     void OpenInfoBoxFor(KV::Entity card, const KV::COMPONENT::Renderer& picture);
     void RemoveInfoBox();
 

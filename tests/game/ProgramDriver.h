@@ -9,6 +9,9 @@
 //     program.Click(kOverWorld);            // a point of the 1920 x 1080 view
 //     program.WaitForScene("OverWorld.scene", 60s);
 //
+// A test of its own gets both from the fixture ProgramTest (below), which also
+// ends the program when the test is over.
+//
 // Every wait is for a condition with a generous limit, never a fixed sleep:
 // the machine may be loaded and the build instrumented. The only pauses are
 // how long a button is held, so that a game reading the button's state once a
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <filesystem>
 #include <fstream>
@@ -682,6 +686,70 @@ private:
     pid_t process = -1;
     std::optional<int> status;
     int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Whether a frame shows a picture drawn over the view rectangle of the given
+// centre and size (view units): most points of a grid over it show the
+// picture's colour there (lettering or a sprite may cover the rest).
+inline bool ShowsPicture(const Program& program, const Frame& frame, const std::string& picturePath, Point centre,
+                         Point size, int margin = 30)
+{
+    const auto picture = DecodePicture(picturePath);
+    if (!picture)
+        return false;
+    int matching = 0, all = 0;
+    for (int j = 1; j < 6; ++j)
+        for (int i = 1; i < 8; ++i) {
+            const int px = static_cast<int>(picture->width) * i / 8;
+            const int py = static_cast<int>(picture->height) * j / 6;
+            const std::size_t at = (static_cast<std::size_t>(py) * picture->width + px) * 4;
+            if (picture->pixels[at + 3] < 250)
+                continue; // the view's own colour shows through
+            const Rgb expected{picture->pixels[at], picture->pixels[at + 1], picture->pixels[at + 2]};
+            const auto [sx, sy] = program.ScreenOf({centre.x + size.x * (static_cast<float>(i) / 8.0f - 0.5f),
+                                                    centre.y - size.y * (static_cast<float>(j) / 6.0f - 0.5f)});
+            ++all;
+            matching += Near(frame.At(sx, sy), expected, margin) ? 1 : 0;
+        }
+    return all > 0 && matching * 10 >= all * 6;
+}
+
+// A display of its own and the program started on it, for a test fixture.
+// The program is interrupted, as a terminal's Ctrl+C would, when the test is
+// over; a program that has already ended is left alone.
+class ProgramTest : public testing::Test {
+protected:
+    // Starts the display and the program; a fatal failure when either cannot
+    // be started (SetUp's caller then skips the test).
+    void StartOnOwnDisplay(const ProgramStart& start = {})
+    {
+        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
+            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+        display.emplace();
+        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
+        program.emplace(*display, start);
+    }
+    // The same, then waits until the main menu shows all its buttons.
+    void StartAtMainMenu(const ProgramStart& start = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnDisplay(start));
+        ASSERT_TRUE(WaitFor(120s, [&] { return !program->Running() || program->ShowsMainMenu(); }) &&
+                    program->Running())
+            << "the main menu never showed; output:\n"
+            << program->Output();
+    }
+
+    void SetUp() override { StartAtMainMenu(); }
+    void TearDown() override
+    {
+        if (program && program->Running()) {
+            program->Interrupt();
+            program->WaitForEnd(60s);
+        }
+    }
+
+    std::optional<Display> display;
+    std::optional<Program> program;
 };
 
 } // namespace programdriver

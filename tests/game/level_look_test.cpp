@@ -29,28 +29,8 @@ Point NodePoint(const char* name)
     return {0.0f, 0.0f};
 }
 
-class ProgramLevelLook : public testing::Test {
+class ProgramLevelLook : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
-            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-        display.emplace();
-        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
-        program.emplace(*display);
-        ASSERT_TRUE(WaitFor(120s, [&] { return !program->Running() || program->ShowsMainMenu(); }) &&
-                    program->Running())
-            << program->Output();
-    }
-
-    void TearDown() override
-    {
-        if (program && program->Running()) {
-            program->Interrupt();
-            program->WaitForEnd(60s);
-        }
-    }
-
     void AwayPointer() const
     {
         program->MovePointerTo(program->Left() + program->Width() / 2, program->Top() + 8);
@@ -92,9 +72,6 @@ protected:
             }
         return matching * 10 >= all * 8;
     }
-
-    std::optional<Display> display;
-    std::optional<Program> program;
 };
 
 TEST_F(ProgramLevelLook, Level1OpensOnItsChapterCardAndIsFoughtOnItsBattlefield)

@@ -62,31 +62,7 @@ int Differing(const Frame& a, const Frame& b, int x, int y, int half)
     return n;
 }
 
-class Look : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
-            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-        display.emplace();
-        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
-        program.emplace(*display);
-        ASSERT_TRUE(WaitFor(120s, [&] { return !program->Running() || program->ShowsMainMenu(); }) &&
-                    program->Running())
-            << "the main menu never showed; output:\n"
-            << program->Output();
-    }
-    void TearDown() override
-    {
-        if (program && program->Running()) {
-            program->Interrupt();
-            program->WaitForEnd(60s);
-        }
-    }
-
-    std::optional<Display> display;
-    std::optional<Program> program;
-};
+using Look = ProgramTest;
 
 TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntilTheLevelCoversIt)
 {

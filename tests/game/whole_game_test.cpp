@@ -11,7 +11,9 @@
 //
 // Each stage has a wall-time limit generous enough for an instrumented build;
 // a stage that fails says which it was and leaves the last frame as a picture
-// (whole_game_<stage>.png) in the build folder. The program runs with a fixed
+// (whole_game_<stage>.png) in the build folder. One frame of each screen a run
+// passes (menus, overworld, level opening, battle, tool tip, information box,
+// pause pages, results) is kept as screens/<name>.png there. The program runs with a fixed
 // seed, but its course still depends on when the player's moves land, so the
 // player does not count on a fixed course: it looks at what is on the screen
 // before every move. To follow what it does,
@@ -19,6 +21,7 @@
 // green) and every eighth idle look are kept there, and each is printed.
 #include "ProgramDriver.h"
 
+#include "game/cards/ToolTipSystem.h"
 #include "game/level/TutorialSystem.h"
 #include "game/menus/OverworldSystem.h"
 
@@ -26,9 +29,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -143,9 +148,9 @@ struct Blob {
 };
 
 // A living unit's health panel: where its box lies on the screen, which side
-// the unit is on (the bar's fill is green for the player's units, maroon for
-// the enemies') and the share of the bar the fill takes, which is the unit's
-// share of its health.
+// the unit is on (the bar's fill is bright green for the player's units, red
+// for the enemies') and the share of the bar the fill takes, which is the
+// unit's share of its health.
 struct Panel {
     int left = 0, top = 0;
     bool ally = false;
@@ -165,15 +170,12 @@ struct Sight {
     std::vector<Panel> panels;
 };
 
-class WholeGame : public testing::Test {
+class WholeGame : public ProgramTest {
 protected:
+    // The stages wait for the main menu themselves.
     void SetUp() override
     {
-        ASSERT_TRUE(RunTool(":0", {"sh", "-c", "command -v Xvfb && command -v xdotool"}))
-            << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-        display.emplace();
-        ASSERT_TRUE(display->IsUp()) << "no display server could be started";
-        program.emplace(*display);
+        StartOnOwnDisplay();
         started = Clock::now();
     }
 
@@ -228,7 +230,10 @@ protected:
     // The main menu is up and the window's place known.
     bool MainMenu(const std::string& stage)
     {
-        return Reach(stage, 120s, [&] { return program->ShowsMainMenu(); });
+        if (!Reach(stage, 120s, [&] { return program->ShowsMainMenu(); }))
+            return false;
+        KeepScreen("main_menu", display->Grab());
+        return true;
     }
 
     bool Overworld(const std::string& stage)
@@ -246,16 +251,27 @@ protected:
         const Rgb normal = PictureCentre(OverworldSystem::kNodeTexture);
         if (!Reach(stage + "_node", 60s, [&] { return program->Shows(at, normal, 24); }))
             return false;
+        KeepScreen("overworld", display->Grab());
         program->HeldClick(at);
         AwayPointer();
         return Reach(stage, 90s, [&] { return program->InScene(scene); });
     }
 
-    // From a result scene, its back button.
-    bool Back(const std::string& stage, const std::string& from)
+    // A result scene with its back button, kept as the screen of its kind.
+    bool ResultShown(const std::string& stage, const std::string& from)
     {
         const Rgb back = PictureCentre("Resources\\UI\\BackButton.png");
         if (!Reach(stage, 60s, [&] { return program->InScene(from) && program->Shows(kBack, back, 24); }))
+            return false;
+        KeepScreen(from == "GameLose.scene" ? "lose" : from == "GameWinCredit.scene" ? "credits" : "win",
+                   display->Grab());
+        return true;
+    }
+
+    // From a result scene, its back button.
+    bool Back(const std::string& stage, const std::string& from)
+    {
+        if (!ResultShown(stage, from))
             return false;
         program->HeldClick(kBack);
         AwayPointer();
@@ -281,6 +297,131 @@ protected:
     {
         const char* folder = std::getenv("TESSARIL_PLAYER_FRAMES");
         return folder && *folder ? folder : nullptr;
+    }
+
+    // One frame of each screen the run passes is kept, whatever the
+    // environment says, as <build>/screens/<name>.png: the first frame that
+    // shows it in this test (a later test keeps its own over it).
+    std::set<std::string> screensKept;
+    bool battleScreensVisited = false;
+    bool ScreenKept(const std::string& name) const { return screensKept.count(name) > 0; }
+    void KeepScreen(const std::string& name, const Frame& frame)
+    {
+        if (ScreenKept(name) || frame.Empty())
+            return;
+        screensKept.insert(name);
+        const std::string folder = platform::ExecutableFolder() + "/../screens";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string file = folder + "/" + name + ".png";
+        if (frame.SavePng(file))
+            std::cout << "  screen " << file << std::endl;
+    }
+
+    // The battle: the first frame with the hand and a panel of each side
+    // read, one of them showing a unit hurt.
+    void KeepBattle(const Sight& sight)
+    {
+        const auto side = [&](bool ally) {
+            return std::any_of(sight.panels.begin(), sight.panels.end(),
+                               [&](const Panel& p) { return !p.eitherSide && p.ally == ally; });
+        };
+        const bool hurt = std::any_of(sight.panels.begin(), sight.panels.end(),
+                                      [](const Panel& p) { return !p.eitherSide && p.health < 0.9f; });
+        if (!sight.hand.empty() && side(true) && side(false) && hurt)
+            KeepScreen("battle", sight.frame);
+    }
+
+    // The screens a player opens in a battle, each visited once a test as a
+    // player would and kept: the tool tip of the hand's first card, the
+    // information box its right click opens (the pointer still resting on
+    // the card), the pause menu, its options page and its how-to-play page.
+    // A screen that does not come is said in the output; the run goes on.
+    void VisitBattleScreens(const Sight& sight)
+    {
+        if (sight.hand.empty() || sight.title || battleScreensVisited)
+            return;
+        battleScreensVisited = true; // once, come what may
+        const auto shows = [&](const char* picture, Point centre, Point size) {
+            return WaitFor(10s, [&] { return ShowsPicture(*program, display->Grab(), picture, centre, size); });
+        };
+        const auto keep = [&](const std::string& name, bool shown) {
+            if (shown)
+                KeepScreen(name, display->Grab());
+            else
+                Unfinished("the " + name + " screen never showed");
+            return shown;
+        };
+        const Point card = sight.hand.front().second;
+        const auto [cardX, cardY] = Screen(card);
+        program->MovePointerTo(cardX, cardY);
+        // Beside the pointer, kept inside the view.
+        const Point tip{std::min(card.x + ToolTipSystem::PanelOffsetX, 960.0f - 8.0f - ToolTipSystem::PanelWidth / 2),
+                        std::max(card.y, -540.0f + 8.0f + ToolTipSystem::PanelHeight / 2)};
+        keep("tool_tip", shows(ToolTipSystem::PanelTexture, tip, {ToolTipSystem::PanelWidth, ToolTipSystem::PanelHeight}));
+        program->HeldClickAt(cardX, cardY, 3);
+        const bool box = keep("information_box", shows(ToolTipSystem::BoxTexture, {0.0f, 0.0f}, {939.0f, 750.0f}));
+        // Any left press closes the box.
+        const auto [awayX, awayY] = Screen({0.0f, 450.0f});
+        if (box)
+            WaitFor(20s, [&] {
+                program->HeldClickAt(awayX, awayY);
+                return WaitFor(1s, [&] {
+                    return !ShowsPicture(*program, display->Grab(), ToolTipSystem::BoxTexture, {0.0f, 0.0f},
+                                         {939.0f, 750.0f});
+                });
+            });
+        AwayPointer();
+        // A press or key the game misses is given again, once what it
+        // brings has had time to show.
+        const auto until = [&](const std::function<bool()>& shown, const std::function<void()>& act) {
+            return WaitFor(30s, [&] {
+                if (shown())
+                    return true;
+                act();
+                AwayPointer();
+                return WaitFor(2s, shown);
+            });
+        };
+        // A long press: on a loaded machine the menus, which read the
+        // buttons once a drawn frame, miss a short one.
+        const auto click = [&](Point at) {
+            return [this, at] {
+                const auto [x, y] = Screen(at);
+                program->MovePointerTo(x, y);
+                program->DragAt(x, y, x, y, 1, 4);
+            };
+        };
+        const auto showsNow = [&](const char* picture, Point at, int margin) {
+            return program->Shows(at, PictureCentre(picture), margin);
+        };
+        constexpr const char* kBackButton = "Resources\\UI\\BackButton.png";
+        constexpr Point kResumeAt{-370.0f, -5.0f};
+        constexpr Point kOptionsBack{-700.0f, 400.0f}, kHowToPlayBack{-815.0f, 400.0f};
+        // The menu with its four buttons, each told by the middle of its picture.
+        const auto menu = [&] {
+            const std::pair<float, const char*> buttons[] = {{-370.0f, "Resources\\UI\\Pause Screen\\Resume.png"},
+                                                             {-130.0f, "Resources\\UI\\Pause Screen\\HowToPlay.png"},
+                                                             {130.0f, "Resources\\UI\\Main Menu\\Options.png"},
+                                                             {370.0f, "Resources\\UI\\Pause Screen\\ToMain.png"}};
+            return std::all_of(std::begin(buttons), std::end(buttons),
+                               [&](const auto& button) { return showsNow(button.second, {button.first, -5.0f}, 32); });
+        };
+        // A page covers the menu and shows its back button.
+        const auto page = [&](Point back) { return [&, back] { return !menu() && showsNow(kBackButton, back, 24); }; };
+        if (!keep("pause_menu", until(menu, [&] { program->Key("Escape"); })))
+            return;
+        if (keep("options", until(page(kOptionsBack), click({130.0f, -5.0f}))))
+            until(menu, click(kOptionsBack));
+        if (!menu())
+            return Unfinished("no way back to the pause menu from its options");
+        if (keep("how_to_play", until(page(kHowToPlayBack), click({-130.0f, -5.0f}))))
+            until(menu, click(kHowToPlayBack));
+        if (!menu())
+            return Unfinished("no way back to the pause menu from how to play");
+        // The level must go on: Escape closes the menu too.
+        if (!until([&] { return !menu(); }, click(kResumeAt)))
+            until([&] { return !menu(); }, [&] { program->Key("Escape"); });
     }
 
     // Keeps a frame in the frames folder, when there is one.
@@ -945,7 +1086,8 @@ protected:
     }
 
     // The panels' edges read from inside: a panel's energy column is a
-    // narrow dark blue run from its top down to its class icon. Its gold
+    // narrow dark blue run from its top down to its class icon, seen through
+    // the frame's window. Its gold
     // edges are one pixel wide and come and go as the unit moves by parts of
     // a pixel (and a unit's picture is drawn over its own panel), while the
     // column stays. Each group of such runs side by side gives the panel's
@@ -955,9 +1097,8 @@ protected:
     {
         const auto scaled = [&](int pixels) { return pixels * program->Height() / 720; };
         const auto energyBlue = [](const Rgb& c) {
-            const int brightest = std::max({c[0], c[1], c[2]});
-            return brightest >= 24 && brightest <= 64 && c[2] - c[1] >= 6 && c[2] - c[1] <= 18 && c[1] - c[0] >= 2 &&
-                   c[1] - c[0] <= 12;
+            return c[0] <= 24 && c[2] >= 26 && c[2] <= 64 && c[2] - c[1] >= 14 && c[2] - c[1] <= 40 &&
+                   c[1] - c[0] >= 3 && c[1] - c[0] <= 12;
         };
         const auto goldish = [](const Rgb& c) {
             return c[0] >= 120 && c[1] * 4 >= c[0] * 3 && c[1] * 10 <= c[0] * 9 && c[2] * 20 <= c[0] * 9;
@@ -1019,8 +1160,8 @@ protected:
     }
 
     // The panels whose left edge is among the edges: inside it, a column of
-    // the health bar (green or maroon fill below the empty part) beside the
-    // dark blue column of the energy bar. The health column is read where it
+    // the health bar (bright green or red fill below the dark empty part)
+    // beside the dark blue column of the energy bar. The health column is read where it
     // shows most fill: it is narrower in a panel drawn wider.
     std::vector<Panel> Panels(const Frame& frame, const std::vector<std::array<int, 3>>& edges) const
     {
@@ -1033,19 +1174,19 @@ protected:
                     return std::abs(p.left - left) < scaled(6) && std::abs(p.top - top) < scaled(6);
                 }))
                 continue;
-            int green = 0, maroon = 0, energyBack = 0;
+            int green = 0, red = 0, energyBack = 0;
             for (int column = scaled(3); column <= scaled(6); ++column) {
-                int greenHere = 0, maroonHere = 0;
+                int greenHere = 0, redHere = 0;
                 for (int y = top + scaled(2); y <= top + scaled(38); ++y) {
                     const Rgb c = frame.At(left + column, y);
-                    const int brightest = std::max({c[0], c[1], c[2]});
-                    if (brightest <= 110 && c[1] - c[0] >= 12 && c[1] >= c[2])
+                    // Far from the board's grass and the units' clothes.
+                    if (c[1] >= 100 && c[1] - c[0] >= 60 && c[1] - c[2] >= 40)
                         ++greenHere;
-                    else if (brightest <= 110 && c[0] - c[1] >= 10 && c[0] >= c[2])
-                        ++maroonHere;
+                    else if (c[0] >= 150 && c[0] - c[1] >= 70 && c[0] - c[2] >= 70)
+                        ++redHere;
                 }
                 green = std::max(green, greenHere);
-                maroon = std::max(maroon, maroonHere);
+                red = std::max(red, redHere);
             }
             for (int y = top + scaled(2); y <= top + scaled(38); ++y) {
                 const Rgb e = frame.At(left + scaled(11), y);
@@ -1060,8 +1201,8 @@ protected:
             panel.left = left;
             panel.top = top;
             panel.ally = green >= 2;
-            panel.eitherSide = green + maroon == 0;
-            panel.health = std::min(1.0f, static_cast<float>(panel.ally ? green : maroon) / static_cast<float>(fullBar));
+            panel.eitherSide = green + red == 0;
+            panel.health = std::min(1.0f, static_cast<float>(panel.ally ? green : red) / static_cast<float>(fullBar));
             panels.push_back(panel);
         }
         return panels;
@@ -1225,7 +1366,10 @@ protected:
         return Reach(stage, 120s, [&] {
             if (!program->InScene(scene))
                 return true; // the level already ended; the caller sees where it went
-            const bool title = TitleShown(display->Grab());
+            const Frame frame = display->Grab();
+            const bool title = TitleShown(frame);
+            if (title)
+                KeepScreen("level_opening", frame);
             seen = seen || title;
             if (seen && !title)
                 return true;
@@ -1542,6 +1686,8 @@ protected:
             if (!program->InScene(scene))
                 return true;
             const Sight sight = Look();
+            KeepBattle(sight);
+            VisitBattleScreens(sight);
             if (!sight.enemies.empty())
                 lastEnemySeen = sight.at;
             if (sight.title) {
@@ -1636,8 +1782,6 @@ protected:
     int moves = 0;
     int idle = 0;
     Clock::time_point started;
-    std::optional<Display> display;
-    std::optional<Program> program;
 };
 
 // The tutorial from the overworld's node to its win, every page followed,
@@ -1706,6 +1850,7 @@ TEST_F(WholeGame, Level1WithoutCardsIsLost)
     const auto end = PlayLevel("lose_level1_play", "Level1.scene", false, 600s);
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, kLoseScene);
+    EXPECT_TRUE(ResultShown("lose_result", "GameLose.scene"));
 
     InterruptEndsItWithZero();
 }

@@ -575,6 +575,38 @@ Canvas VerticalBar(const Entry& e, Color top, Color bottom, bool frame) {
     return c;
 }
 
+// The frame of a unit's status panel. The panel lays its health and energy
+// bars behind the frame, so the frame leaves a window over each bar: drawn
+// through the frame the bars would show dimmed to near black. The bars' places
+// are in the panel's own units: the frame is 24 x 77.5 about its centre, y up;
+// the health bar spans x -7 to 2.5, the energy bar 0.5 to 10, both y -21.75 to
+// 36.75, and the class icon covers the frame below y -14.5.
+Canvas UnitPanelFrame(const Entry& e) {
+    Canvas c(e.width, e.height);
+    const float w = float(e.width), h = float(e.height);
+    RoundRectGradient(c, 1, 1, w - 2, h - 2, 10, Rgb(0x2a3040, 0.85f), Rgb(0x141820, 0.85f), kGold, 3);
+    const auto u = [w](float x) { return (x + 12.0f) / 24.0f * w; };
+    const auto v = [h](float y) { return (38.75f - y) / 77.5f * h; };
+    // Each window a pixel inside its bar's rounded rim, so that nothing of
+    // the board shows between a bar and the frame.
+    const auto window = [&](float left, float right) {
+        const Vec half{(u(right) - u(left)) / 2 - 1, (v(-17.0f) - v(36.75f)) / 2 - 1};
+        const Vec centre{(u(left) + u(right)) / 2, (v(36.75f) + v(-17.0f)) / 2};
+        return [=](float x, float y) { return SdRoundBox(x, y, centre, half, 5); };
+    };
+    const auto health = window(-7.0f, 2.5f), energy = window(0.5f, 10.0f);
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x) {
+            const float d = std::min(health(x + 0.5f, y + 0.5f), energy(x + 0.5f, y + 0.5f));
+            const float open = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (open <= 0.0f) continue;
+            Color k = c.At(x, y);
+            k.a *= 1.0f - open;
+            c.Set(x, y, k);
+        }
+    return c;
+}
+
 Canvas ClassIcon(const Entry& e, int kind) {
     Canvas c(e.width, e.height);
     const float s = float(e.width);
@@ -1169,15 +1201,11 @@ const std::map<std::string_view, PicturePainter>& PicturePainters() {
         m["Textures/HUD/DeckUI.png"] = [](const Entry& e) { return Pile(e, "Deck"); };
         m["Textures/HUD/DiscardUI.png"] = [](const Entry& e) { return Pile(e, "Used"); };
         m["Textures/HUD/EnemyHealthBack.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0x2a1010), Rgb(0x140808), true); };
-        m["Textures/HUD/EnemyHealthFill.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0xff5040), Rgb(0xb01818), false); };
+        m["Textures/HUD/EnemyHealthFill.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0xff6040), Rgb(0xbe2814), false); };
         m["Textures/HUD/PlayerHealthBack.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0x102a14), Rgb(0x08140a), true); };
         m["Textures/HUD/PlayerHealthFill.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0x60f070), Rgb(0x1a9a2a), false); };
         m["Textures/HUD/EnergyBack.dds"] = [](const Entry& e) { return VerticalBar(e, Rgb(0x10183a), Rgb(0x080c1e), true); };
-        m["Textures/HUD/HUD.dds"] = [](const Entry& e) {
-            Canvas c(e.width, e.height);
-            RoundRectGradient(c, 1, 1, e.width - 2.0f, e.height - 2.0f, 10, Rgb(0x2a3040, 0.85f), Rgb(0x141820, 0.85f), kGold, 3);
-            return c;
-        };
+        m["Textures/HUD/HUD.dds"] = UnitPanelFrame;
         m["Textures/Quillmark_Eastholm_WEB_WHITE.png"] = Logo;
         m["Textures/Terrain/Rock.dds"] = TerrainRock;
         m["Textures/demo.png"] = DemoTile;

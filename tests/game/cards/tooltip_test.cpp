@@ -340,6 +340,41 @@ TEST_F(ToolTips, ARightPressOpensTheBoxAndHoldsGameTimeUntilTheNextLeftPress)
     EXPECT_EQ(sounds.seen.size(), 2u) << "every left press clicks";
 }
 
+// The box is drawn over the tool tip, which would peek out below it: while the
+// box is open the tip stays hidden, though the pointer rests on the card, and
+// comes back after the delay once the box is closed.
+TEST_F(ToolTips, AnOpenBoxHidesTheToolTipOfTheCardUnderThePointerUntilItCloses)
+{
+    EnterLevel();
+    const auto cards = Lay({CardKind::FIRE_BALL});
+    auto& outs = Listen<::EVENT::ToolTipOutEvent>();
+    Point(cards[0]);
+    Step(62);
+    ASSERT_TRUE(TextShown());
+    ASSERT_EQ(PanelAlpha(), 1.0f);
+
+    Press(2);
+    Press(0);
+    ASSERT_TRUE(tips->IsInfoBoxOpen());
+    outs.seen.clear();
+    for (int update = 0; update < 150; ++update)
+    {
+        Step();
+        EXPECT_FALSE(TextShown()) << update;
+        EXPECT_EQ(PanelAlpha(), 0.0f) << update;
+    }
+    EXPECT_TRUE(outs.seen.empty());
+    EXPECT_EQ(tips->GetHoveredCard(), cards[0]) << "still on the card";
+
+    Press(1);
+    Press(0);
+    ASSERT_FALSE(tips->IsInfoBoxOpen());
+    Step(62);
+    EXPECT_TRUE(TextShown());
+    EXPECT_EQ(PanelAlpha(), 1.0f);
+    EXPECT_FALSE(outs.seen.empty());
+}
+
 TEST_F(ToolTips, TheCloseButtonRemovesTheBoxButTheNextLeftPressStillCloses)
 {
     EnterLevel();
