@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test three ways:
+# Installs what is missing, then builds and runs every test two ways:
 #   build/        the normal build, warnings as errors
-#   build-asan/   the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
-#   build-fuzz/   the libFuzzer targets (clang), replaying their seed corpora
+#   build-asan/   the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                 and every fuzz target replaying its seed corpus
 # Drawing tests need a display: the suites run inside one Xvfb server with a
 # 24-bit screen, and sound goes to SDL's dummy driver. Each phase's wall time is
 # printed as it ends and again, all together, at the end.
@@ -67,18 +67,4 @@ begin "sanitizer suites"
 run_suites build-asan
 finish
 
-if ls fuzz/*.cpp >/dev/null 2>&1; then
-    begin "fuzz build"
-    CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTESSARIL_FUZZ=ON
-    finish
-    begin "fuzz replays"
-    for target in fuzz/*.cpp; do
-        name=$(basename "$target" .cpp)
-        corpus=fuzz/corpus/$name
-        mkdir -p "$corpus"
-        echo "-- replaying $corpus"
-        "build-fuzz/bin/fuzz_$name" -runs=0 "$corpus"
-    done
-    finish
-fi
 echo "== all tests passed"

@@ -1,0 +1,73 @@
+// Replays inputs through a fuzz target without libFuzzer: every file named on
+// the command line, and every file under every folder named, goes to
+// LLVMFuzzerTestOneInput once, in path order. The sanitizer build's tests run
+// each target's seed corpus through it, so a crash or a sanitizer report on a
+// seed fails the suites just as it would stop the fuzzer. Arguments starting
+// with '-' are the fuzzer's options and are skipped.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Defined by the targets that set up their run; libFuzzer calls it the same way.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+// The files to replay, or false when a path named does not exist.
+bool Collect(const std::filesystem::path& path, std::vector<std::filesystem::path>& files)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error))
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+        return !error;
+    }
+    if (std::filesystem::is_regular_file(path, error)) {
+        files.push_back(path);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
+
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("-"))
+            continue;
+        if (!Collect(argv[i], files)) {
+            std::cerr << "replay: cannot read \"" << argv[i] << "\"\n";
+            return 1;
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.eof() && in.fail()) {
+            std::cerr << "replay: cannot read \"" << file.string() << "\"\n";
+            return 1;
+        }
+        // A copy of exactly the input's size, so that a read past its end is
+        // caught by the address checks as the fuzzer's own buffer would be.
+        const std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    }
+    std::cerr << "replay: " << files.size() << " inputs\n";
+    return 0;
+}
