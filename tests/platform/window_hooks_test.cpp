@@ -36,6 +36,15 @@ void Record(WindowHandle, std::uint32_t message, std::uint64_t wParam, std::int6
         seen.push_back({message, wParam, lParam});
 }
 
+// Mouse input only (moves, buttons, wheel). Other tests' windows on a shared
+// display take and give back focus and the pointer whenever they come and go:
+// a test of the mouse's own messages must not count those notes.
+void RecordMouse(WindowHandle handle, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL)
+        Record(handle, message, wParam, lParam);
+}
+
 void ResetInput()
 {
     for (std::uint64_t key : KV::GetKeyboardSnapshot().GetKeys())
@@ -165,7 +174,7 @@ TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
     ResetInput();
     KV::Window window;
     window.AddMessageHook(&KV::MouseHook);
-    window.AddMessageHook(&Record);
+    window.AddMessageHook(&RecordMouse);
     eventkit::DrainUntilQuiet();
     seen.clear();
 
@@ -174,11 +183,20 @@ TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
         ASSERT_TRUE(eventkit::Push(eventkit::Motion(i % 300, 1 + i / 2), id));
     ASSERT_TRUE(eventkit::Push(Button(true, SDL_BUTTON_LEFT, 199, 100), id));
 
+    // One pass of the loop per message. Notes of the window system that other
+    // programs' windows cause on a shared display (focus, the pointer leaving)
+    // may come between: the passes that take them do not count.
     Message message;
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_TRUE(PeekMessage(message));
-        DispatchMessage(message);
-    }
+    const auto mousePass = [&message] {
+        while (PeekMessage(message)) {
+            DispatchMessage(message);
+            if (message.message >= WM_MOUSEMOVE && message.message <= WM_MOUSEWHEEL)
+                return true;
+        }
+        return false;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(mousePass()) << "pass " << pass;
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].message, WM_MOUSEMOVE);
     EXPECT_EQ(seen[0].lParam, MakeLParam(199, 100));
@@ -193,13 +211,11 @@ TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
     ASSERT_TRUE(eventkit::Push(Button(false, SDL_BUTTON_LEFT, 5, 6), id));
     ASSERT_TRUE(eventkit::Push(eventkit::Motion(7, 8), id));
     ASSERT_TRUE(eventkit::Push(eventkit::Motion(9, 10), id));
-    for (int pass = 0; pass < 3; ++pass) {
-        ASSERT_TRUE(PeekMessage(message)) << "pass " << pass;
-        DispatchMessage(message);
-    }
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(mousePass()) << "pass " << pass;
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].lParam, MakeLParam(5, 6));
     EXPECT_EQ(seen[1].message, WM_LBUTTONUP);
     EXPECT_EQ(seen[2].lParam, MakeLParam(9, 10));
-    EXPECT_FALSE(PeekMessage(message));
+    EXPECT_FALSE(mousePass());
 }
