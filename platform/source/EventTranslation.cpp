@@ -122,6 +122,15 @@ void Emit(std::deque<Message>& out, NativeWindow* window, std::uint32_t message,
     out.push_back(record);
 }
 
+// A mouse event's position is relative to the window where it stood when the
+// window system saw the pointer; once the window has moved or changed size
+// (SDL reports a move after a resize about the middle), that position added to
+// the new origin is somewhere else. The next question asks the window system.
+void ForgetCursor()
+{
+    cursorKnown = false;
+}
+
 void FollowCursor(NativeWindow* window, int clientX, int clientY)
 {
     int left = 0, top = 0;
@@ -270,9 +279,11 @@ void TranslateWindowEvent(const SDL_Event& event, std::deque<Message>& out)
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         ++window->exposures;
+        ForgetCursor();
         Emit(out, window, WM_SIZE, SIZE_RESTORED, MakeLParam(change.data1, change.data2), &event);
         break;
     case SDL_WINDOWEVENT_MOVED:
+        ForgetCursor();
         Emit(out, window, WM_MOVE, 0, MakeLParam(change.data1, change.data2), &event);
         break;
     case SDL_WINDOWEVENT_CLOSE:

@@ -337,7 +337,18 @@ TEST_F(MessageQueue, CursorPositionFollowsMouseEventsInScreenCoordinates)
     EXPECT_EQ(x, 25);
     EXPECT_EQ(y, 35);
 
+    // Once the window has moved, that event's place in it says nothing of the
+    // screen: the window system is asked where the pointer is.
+    Push(eventkit::WindowChange(SDL_WINDOWEVENT_MOVED));
+    eventkit::PumpAll();
+    int globalX = -1, globalY = -1;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    ASSERT_TRUE(GetCursorPos(x, y));
+    EXPECT_EQ(x, globalX);
+    EXPECT_EQ(y, globalY);
+
     DestroyWindow(window);
+    x = 25;
     EXPECT_FALSE(ScreenToClient(window, x, y));
     EXPECT_EQ(x, 25); // untouched when the conversion fails
 }
