@@ -12,6 +12,7 @@
 #pragma once
 
 #include "game/GameWorld.h"
+#include "game/cutscenes/BlackBarSystem.h"
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
 #include "game/events/SetUnPause.h"
@@ -97,6 +98,15 @@ public:
     {
         for (int i = 0; i < steps; ++i)
             GetWorld().UpdateStep();
+    }
+
+    // Enters the level and, one step in, puts its chapter card away as a
+    // click does: the level as a player sees it once the walk-in starts.
+    void EnterPastTheCard(const std::string& path)
+    {
+        EnterLevel(GetWorld(), path);
+        Step(1);
+        GetWorld().GetSystem<BlackBarSystem>()->endRequested = true;
     }
 
     std::string CurrentScene()

@@ -2,7 +2,6 @@
 // at full width, and at half health the frame shows beside it.
 #include "LevelEntry.h"
 
-#include "game/cutscenes/BlackBarSystem.h"
 #include "game/events/OnBossStart.h"
 #include "game/level/SpawnerSystem.h"
 
@@ -70,10 +69,7 @@ TEST(BossBarDraw, TheTiltedBarShowsOverItsFrameAndShrinksToItsHealth)
     ASSERT_TRUE(game.HasContext());
     testing::internal::CaptureStdout();
     game.Start(3);
-    EnterLevel(game.GetWorld(), kLevel1);
-    game.Step(1);
-    // The chapter card, which lies over the whole level, put away as a click does.
-    game.GetWorld().GetSystem<BlackBarSystem>()->endRequested = true;
+    game.EnterPastTheCard(kLevel1);
     WorldCore& world = game.GetWorld();
     EntityManager& entities = *world.GetSystem<EntityManager>();
     const Entity healer = world.GetSystem<SpawnerSystem>()->SpawnHealer(0.0f, 0.0f, 20, 4);

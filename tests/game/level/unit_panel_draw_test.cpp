@@ -4,7 +4,6 @@
 // its dark back above the fill.
 #include "LevelEntry.h"
 
-#include "game/cutscenes/BlackBarSystem.h"
 #include "game/level/HUDSystem.h"
 #include "game/level/SpawnerSystem.h"
 
@@ -46,10 +45,7 @@ protected:
         ASSERT_TRUE(game.HasContext());
         testing::internal::CaptureStdout();
         game.Start(3);
-        EnterLevel(game.GetWorld(), kLevel1);
-        game.Step(1);
-        // The chapter card, which lies over the whole level, put away as a click does.
-        game.GetWorld().GetSystem<BlackBarSystem>()->endRequested = true;
+        game.EnterPastTheCard(kLevel1);
         entities = game.GetWorld().GetSystem<EntityManager>();
     }
     void TearDown() override { testing::internal::GetCapturedStdout(); }
