@@ -391,6 +391,7 @@ protected:
     Sight TutorialLook()
     {
         Sight sight;
+        CountLook();
         sight.frame = display->Grab();
         const Frame& frame = sight.frame;
         sight.title = TitleShown(frame);
@@ -1140,9 +1141,7 @@ protected:
     {
         Sight sight;
         sight.at = Clock::now();
-        if (looks++ == 0)
-            firstLook = sight.at;
-        lastLook = sight.at;
+        CountLook();
         sight.frame = display->Grab();
         const Frame& frame = sight.frame;
         sight.title = TitleShown(frame);
@@ -1354,6 +1353,13 @@ protected:
     std::chrono::milliseconds Paced(std::chrono::milliseconds wait) const
     {
         return std::chrono::milliseconds(std::lround(static_cast<double>(wait.count()) * Pace()));
+    }
+
+    void CountLook()
+    {
+        lastLook = Clock::now();
+        if (looks++ == 0)
+            firstLook = lastLook;
     }
 
     // Says the pace measured so far, and how often the player looked.
