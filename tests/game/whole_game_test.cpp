@@ -1366,7 +1366,8 @@ protected:
     void PrintPace(const std::string& stage) const
     {
         const double lookSpan = std::chrono::duration<double>(lastLook - firstLook).count();
-        std::cout << stage << ": the program showed " << std::lround(1.0 / frameTime) << " frames a second, the player looked "
+        std::cout << stage << ": the program showed " << std::lround(1.0 / frameTime)
+                  << " frames a second, the player looked "
                   << (looks > 1 && lookSpan > 0.0 ? static_cast<double>(looks - 1) / lookSpan : 0.0)
                   << " times a second; waits stretched " << Pace() << " times, holds " << program->Hold().count()
                   << " ms, drops " << std::lround(dropTime * 1000.0) << " ms after the aim" << std::endl;
@@ -1543,12 +1544,12 @@ protected:
             const auto [sx, sy] = Screen(card.second);
             program->DragAt(sx, sy, x, y);
             // The card landed before the last hold after the release.
-            dropTime = 0.5 * dropTime + 0.5 * std::chrono::duration<double>(Clock::now() - followed - program->Hold()).count();
+            const auto landed = Clock::now() - program->Hold();
+            dropTime = 0.5 * dropTime + 0.5 * std::chrono::duration<double>(landed - followed).count();
             if (folder) {
                 Marked(display->Grab(), x, y).SavePng(name + "_after.png");
                 std::cout << "    " << (Pickups() > picked ? "picked up" : "NOT picked up") << ", dropped "
-                          << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sight.at - program->Hold())
-                                 .count()
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(landed - sight.at).count()
                           << " ms after the look" << std::endl;
             }
             AwayPointer();
