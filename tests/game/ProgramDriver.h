@@ -24,6 +24,7 @@
 
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -456,6 +457,11 @@ public:
     // How long a button or key is held: a game that reads the state once a
     // step must see it down in at least one step, even when instrumented.
     static constexpr auto kHold = 100ms;
+    // A slower program draws fewer frames a second: the one driving it holds
+    // its buttons and keys longer (never less than kHold), so that each press
+    // still spans a frame of its own.
+    void SetHold(std::chrono::milliseconds held) { hold = std::max(held, std::chrono::milliseconds(kHold)); }
+    std::chrono::milliseconds Hold() const { return hold; }
 
     explicit Program(const Display& display_, const ProgramStart& start = {}) : display(display_)
     {
@@ -562,7 +568,7 @@ public:
                                         "mousemove", std::to_string(left + 2), std::to_string(top + 2)})
             .has_value();
     }
-    // A click held for kHold at a screen pixel; the pointer stays there.
+    // A click held for the hold at a screen pixel; the pointer stays there.
     bool HeldClickAt(int x, int y, int button = 1) const
     {
         return Xdo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", std::to_string(button)}) &&
@@ -588,7 +594,7 @@ public:
         return Xdo({"mouseup", which}) && Pause();
     }
     bool MovePointerTo(int x, int y) const { return Xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
-    // A key (an X keysym name such as "KP_2" or "Escape") held for kHold.
+    // A key (an X keysym name such as "KP_2" or "Escape") held for the hold.
     bool Key(const std::string& keysym) const
     {
         return Xdo({"keydown", keysym}) && Pause() && Xdo({"keyup", keysym});
@@ -675,9 +681,9 @@ private:
         args.insert(args.begin(), "xdotool");
         return RunTool(display.Name(), args).has_value();
     }
-    static bool Pause()
+    bool Pause() const
     {
-        std::this_thread::sleep_for(kHold);
+        std::this_thread::sleep_for(hold);
         return true;
     }
 
@@ -686,6 +692,7 @@ private:
     pid_t process = -1;
     std::optional<int> status;
     int left = 0, top = 0, width = 0, height = 0;
+    std::chrono::milliseconds hold = kHold;
 };
 
 // Whether a frame shows a picture drawn over the view rectangle of the given

@@ -515,10 +515,10 @@ protected:
         return Reach(stage + "_away", 30s, [&] {
             // Twice, a moment apart: one frame read while the program draws
             // it is not trusted alone.
-            if (TutorialOver() || (gone() && (std::this_thread::sleep_for(60ms), gone())))
+            if (TutorialOver() || (gone() && (std::this_thread::sleep_for(Paced(60ms)), gone())))
                 return true;
             program->HeldClickAt(x, y);
-            WaitFor(400ms, gone, 20ms);
+            WaitFor(Paced(400ms), gone, 20ms);
             return false;
         });
     }
@@ -532,6 +532,7 @@ protected:
     Sight TutorialLook()
     {
         Sight sight;
+        CountLook();
         sight.frame = display->Grab();
         const Frame& frame = sight.frame;
         sight.title = TitleShown(frame);
@@ -633,6 +634,7 @@ protected:
                     std::cout << "  waiting for " << name << ": energy " << sight.energy << ", hand" << HandNames(sight)
                               << ", " << sight.enemies.size() << " enemies, " << sight.allies.size() << " allies"
                               << std::endl;
+                Watch(Paced(100ms));
                 return false;
             }
             std::cout << "  " << name << " to " << target->first << "," << target->second << " (try " << attempt
@@ -645,7 +647,7 @@ protected:
             // A taken card costs its energy at once; its page follows once it
             // has flown.
             taken.reset();
-            const bool answered = WaitFor(2s, [&] {
+            const bool answered = WaitFor(Paced(2s), [&] {
                 const Frame frame = display->Grab();
                 if (Energy(frame) < sight.energy)
                     taken = Clock::now();
@@ -810,7 +812,7 @@ protected:
                 if (infoBox())
                     return true;
                 program->HeldClickAt(cardX, cardY, 3);
-                WaitFor(1500ms, infoBox);
+                WaitFor(Paced(1500ms), infoBox);
                 return infoBox();
             }))
             return std::nullopt;
@@ -821,7 +823,7 @@ protected:
                 if (!infoBox())
                     return true;
                 program->HeldClickAt(closeX, closeY);
-                WaitFor(1s, [&] { return !infoBox(); });
+                WaitFor(Paced(1s), [&] { return !infoBox(); });
                 return false;
             }))
             return std::nullopt;
@@ -832,7 +834,7 @@ protected:
         if (!Reach(stage + "_hover", 60s, [&] {
                 const auto [hoverX, hoverY] = fireBall();
                 program->MovePointerTo(hoverX, hoverY);
-                WaitFor(4s, [&] { return PageShown(display->Grab()); });
+                WaitFor(Paced(4s), [&] { return PageShown(display->Grab()); });
                 return PageShown(display->Grab());
             }))
             return std::nullopt;
@@ -905,10 +907,11 @@ protected:
                 if (PlayOnce(TutorialLook()))
                     ++plays;
             }
-            std::this_thread::sleep_for(150ms);
+            Watch(Paced(150ms));
             return false;
         });
         std::cout << stage << ": " << plays << " cards played after the pages" << std::endl;
+        PrintPace(stage);
         if (!ended)
             return std::nullopt;
         return program->CurrentScene();
@@ -1279,6 +1282,7 @@ protected:
     {
         Sight sight;
         sight.at = Clock::now();
+        CountLook();
         sight.frame = display->Grab();
         const Frame& frame = sight.frame;
         sight.title = TitleShown(frame);
@@ -1352,7 +1356,7 @@ protected:
             if (program->Shows(at, open, 24))
                 return true;
             program->Key("KP_2");
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(Paced(300ms));
             return false;
         });
     }
@@ -1375,7 +1379,7 @@ protected:
                 return true;
             program->HeldClickAt(cx, cy);
             AwayPointer();
-            std::this_thread::sleep_for(500ms);
+            Watch(Paced(500ms));
             return false;
         });
     }
@@ -1419,12 +1423,114 @@ protected:
         return best;
     }
 
+    // ---- the program's pace ---------------------------------------------
+    //
+    // A slower machine gives the program fewer frames a second: what the
+    // player sees is older when it acts, a drop lands later, and a press must
+    // last longer to span a frame. Between its moves the player watches the
+    // screen and times the frames it sees come; its waits, its holds and its
+    // aim ahead stretch by what it measures. The measure only stretches: no
+    // step waits for a frame to come at a given time.
+
+    // The frame time the player's waits and holds were set for: a program
+    // drawing at least this often needs them no longer.
+    static constexpr double kBriskFrame = 1.0 / 30.0;
+    // How far they stretch at most.
+    static constexpr double kSlowestPace = 4.0;
+    // Intervals between frames kept for the measure; longer ones are a still
+    // screen, not the program's pace.
+    static constexpr std::size_t kIntervals = 32;
+    static constexpr double kStillScreen = 1.0;
+
+    // A grid of pixels over the window folded into one number: during a
+    // battle it changes with nearly every frame drawn (the units never stand
+    // quite still).
+    std::uint64_t Glance() const
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (int j = 0; j < 27; ++j)
+            for (int i = 0; i < 48; ++i) {
+                const Rgb c = display->Pixel(program->Left() + (2 * i + 1) * program->Width() / 96,
+                                             program->Top() + (2 * j + 1) * program->Height() / 54);
+                for (const int v : c)
+                    hash = (hash ^ static_cast<std::uint64_t>(v & 0xff)) * 1099511628211ull;
+            }
+        return hash;
+    }
+
+    // Watches the screen for the span, timing the changes it sees; the frame
+    // time is the median of the last intervals between them.
+    void Watch(std::chrono::milliseconds span)
+    {
+        const auto end = Clock::now() + span;
+        std::uint64_t shown = Glance();
+        std::optional<Clock::time_point> changed;
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(3ms);
+            const std::uint64_t now = Glance();
+            if (now == shown)
+                continue;
+            const auto at = Clock::now();
+            if (changed) {
+                const double interval = std::chrono::duration<double>(at - *changed).count();
+                if (interval < kStillScreen) {
+                    intervals[intervalCount % kIntervals] = interval;
+                    ++intervalCount;
+                }
+            }
+            changed = at;
+            shown = now;
+        }
+        if (intervalCount < 8)
+            return;
+        std::vector<double> known(intervals.begin(),
+                                  intervals.begin() + static_cast<std::ptrdiff_t>(std::min(intervalCount, kIntervals)));
+        std::nth_element(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(known.size() / 2), known.end());
+        frameTime = known[known.size() / 2];
+        program->SetHold(Paced(Program::kHold));
+    }
+
+    // How much slower than brisk the program draws: 1 at a brisk pace.
+    double Pace() const { return std::clamp(frameTime / kBriskFrame, 1.0, kSlowestPace); }
+
+    // A wait stretched by the pace.
+    std::chrono::milliseconds Paced(std::chrono::milliseconds wait) const
+    {
+        return std::chrono::milliseconds(std::lround(static_cast<double>(wait.count()) * Pace()));
+    }
+
+    void CountLook()
+    {
+        lastLook = Clock::now();
+        if (looks++ == 0)
+            firstLook = lastLook;
+    }
+
+    // Says the pace measured so far, and how often the player looked.
+    void PrintPace(const std::string& stage) const
+    {
+        const double lookSpan = std::chrono::duration<double>(lastLook - firstLook).count();
+        std::cout << stage << ": the program showed " << std::lround(1.0 / frameTime)
+                  << " frames a second, the player looked "
+                  << (looks > 1 && lookSpan > 0.0 ? static_cast<double>(looks - 1) / lookSpan : 0.0)
+                  << " times a second; waits stretched " << Pace() << " times, holds " << program->Hold().count()
+                  << " ms, drops " << std::lround(dropTime * 1000.0) << " ms after the aim" << std::endl;
+    }
+
     // Where a point on a unit of the sight will be when a card dragged now
     // lands: the panels seen again show how far the unit (or, failing its
     // own panel, the view) moved since the sight, a move that goes on at that
-    // pace while the card is dragged.
+    // pace while the card is dragged. The screen shows the board about a
+    // frame late, and the drop is seen with the next frame after it: the
+    // aim goes a frame further ahead.
     std::pair<int, int> Follow(const Sight& sight, int x, int y) const
     {
+        // Two frames after the sight at least, so that the frame seen again
+        // is another one.
+        const auto twoFrames = sight.at + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(2.0 * frameTime));
+        if (Clock::now() < twoFrames)
+            std::this_thread::sleep_until(twoFrames);
         const Frame again = display->Grab();
         const double since = std::chrono::duration<double>(Clock::now() - sight.at).count();
         if (sight.panels.empty() || since < 0.02 || again.Empty())
@@ -1461,8 +1567,8 @@ protected:
             std::nth_element(dys.begin(), dys.begin() + static_cast<std::ptrdiff_t>(dys.size() / 2), dys.end());
             own = std::pair{dxs[dxs.size() / 2], dys[dys.size() / 2]};
         }
-        const double carry = 1.0 + dropTime / since;
-        const int limit = 150 * scale / 720;
+        const double carry = 1.0 + (dropTime + frameTime) / since;
+        const int limit = static_cast<int>(150.0 * Pace()) * scale / 720;
         return {x + std::clamp(static_cast<int>(own->first * carry), -limit, limit),
                 y + std::clamp(static_cast<int>(own->second * carry), -limit, limit)};
     }
@@ -1582,11 +1688,12 @@ protected:
             const auto [sx, sy] = Screen(card.second);
             program->DragAt(sx, sy, x, y);
             // The card landed before the last hold after the release.
-            dropTime = 0.5 * dropTime + 0.5 * (std::chrono::duration<double>(Clock::now() - followed).count() - 0.1);
+            const auto landed = Clock::now() - program->Hold();
+            dropTime = 0.5 * dropTime + 0.5 * std::chrono::duration<double>(landed - followed).count();
             if (folder) {
                 Marked(display->Grab(), x, y).SavePng(name + "_after.png");
                 std::cout << "    " << (Pickups() > picked ? "picked up" : "NOT picked up") << ", dropped "
-                          << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sight.at).count() - 100
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(landed - sight.at).count()
                           << " ms after the look" << std::endl;
             }
             AwayPointer();
@@ -1721,10 +1828,11 @@ protected:
                           << Healths(sight) << std::endl;
                 sight.frame.SavePng(std::string(folder) + "/idle" + std::to_string(idle) + ".png");
             }
-            std::this_thread::sleep_for(150ms);
+            Watch(Paced(150ms));
             return false;
         });
         std::cout << stage << ": " << plays << " cards played" << std::endl;
+        PrintPace(stage);
         if (!ended)
             return std::nullopt;
         return program->CurrentScene();
@@ -1772,6 +1880,11 @@ protected:
 
     Clock::time_point lastEnemySeen = Clock::now();
     double dropTime = 0.35; // seconds from the second look of a move to its drop
+    double frameTime = kBriskFrame; // seconds between the frames the program shows
+    std::array<double, kIntervals> intervals{};
+    std::size_t intervalCount = 0;
+    long looks = 0;
+    Clock::time_point firstLook, lastLook;
     int lastPlayed = -1;
     int lastEnergy = 0;
     int bare = 0;
