@@ -474,6 +474,10 @@ public:
         process = fork();
         if (process == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // A test started in the background of a script inherits an ignored
+            // interrupt, which SDL then leaves ignored: the program would not
+            // end when Interrupt asks it to.
+            signal(SIGINT, SIG_DFL);
             setenv("DISPLAY", display.Name().c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 0);
             if (!start.seedText.empty())
