@@ -172,6 +172,9 @@ TEST(GameWindowHooks, FollowInjectedEventsOneMessagePerPass)
 TEST(GameWindowHooks, MotionBurstThenClickReachesTheWindowWithinTwoPasses)
 {
     ResetInput();
+    // The real pointer's moves and crossings, which other tests' windows
+    // cause on a shared display, stay out; only the script's moves come in.
+    const eventkit::ScriptedFocusOnly scriptedOnly;
     KV::Window window;
     window.AddMessageHook(&KV::MouseHook);
     window.AddMessageHook(&RecordMouse);
