@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -57,15 +56,16 @@ int main(int argc, char** argv)
     std::sort(files.begin(), files.end());
 
     for (const std::filesystem::path& file : files) {
+        // Exactly the input's size, so that a read past its end is caught by
+        // the address checks as it would be in the fuzzer's own buffer.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        std::vector<std::uint8_t> input(error ? 0 : size);
         std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.eof() && in.fail()) {
+        if (error || !in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()))) {
             std::cerr << "replay: cannot read \"" << file.string() << "\"\n";
             return 1;
         }
-        // A copy of exactly the input's size, so that a read past its end is
-        // caught by the address checks as the fuzzer's own buffer would be.
-        const std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
     std::cerr << "replay: " << files.size() << " inputs\n";

@@ -233,24 +233,17 @@ void ToolTipSystem::ShowToolTip(Entity card, const KMFLOAT2& pointer, const KMFL
 
 void ToolTipSystem::HideToolTip(Entity card)
 {
-    // Skipped until a level has made the tool tip.
-    if (!entityManager->IsAlive(hoverText))
-        return;
     // The additions are only queued, so a card processed before the hovered
     // one finds the text still visible and hides it again; the removal the
     // hovered card queues later plays back last.
-    if (!entityManager->HasComponent<TAG::Disabled>(hoverText))
-    {
-        commands.AddComponent(hoverText, TAG::Disabled{});
+    if (entityManager->IsAlive(hoverText) && !entityManager->HasComponent<TAG::Disabled>(hoverText))
         eventManager->Publish(EventManager::New<KV::EVENT::OnEntityHoverExitEvent>(card, InvalidEntity));
-    }
-    panelRenderer.SetAlpha(0.0f);
-    if (entityManager->IsAlive(hoverPanel))
-        commands.SetComponent(hoverPanel, panelRenderer);
+    HideToolTipPanel();
 }
 
-void ToolTipSystem::HideToolTipUnderBox()
+void ToolTipSystem::HideToolTipPanel()
 {
+    // Skipped until a level has made the tool tip.
     if (!entityManager->IsAlive(hoverText))
         return;
     if (!entityManager->HasComponent<TAG::Disabled>(hoverText))
@@ -350,7 +343,9 @@ void ToolTipSystem::OnUpdate()
                         commands.AddComponent(card, OnCardEnter{});
                     if (hoverTime > Delay && infoBoxOpen)
                     {
-                        HideToolTipUnderBox();
+                        // The open box says all the tip would; the pointer
+                        // still rests on the card, so no hover exit.
+                        HideToolTipPanel();
                     }
                     else if (hoverTime > Delay)
                     {

@@ -93,10 +93,10 @@ private:
     // (centred on `view`, of that size).
     void ShowToolTip(KV::Entity card, const KV::KMFLOAT2& pointer, const KV::KMFLOAT2& view,
                      const KV::KMFLOAT2& viewSize);
+    // Hides the tip and reports the card's hover exit.
     void HideToolTip(KV::Entity card);
-    // Hides the tool tip under an open information box, which says all it
-    // would: no hover exit is reported, the pointer still rests on the card.
-    void HideToolTipUnderBox();
+    // Hides the tip's text and panel, reporting nothing.
+    void HideToolTipPanel();
     void OpenInfoBoxFor(KV::Entity card, const KV::COMPONENT::Renderer& picture);
     void RemoveInfoBox();
 
