@@ -303,6 +303,7 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
 {
     Seen seen;
     int waitedFrom = 0;
+    int pressedAt = 0;
     int pausedAt = 0;
     std::vector<HandScript::Step> steps = {
         [&](HandScript& s) {
@@ -354,9 +355,15 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
                         seen.markers.push_back({at.x, at.y});
                     }
             s.Button(true, SDL_BUTTON_RIGHT, seen.pointer);
+            pressedAt = s.updates;
             return true;
         },
         [&](HandScript& s) {
+            // Held a few steps, as a hand clicks: the game reads the button once
+            // a step, and a press and release dispatched between two steps
+            // would never be seen.
+            if (s.updates - pressedAt < 6)
+                return false;
             s.Button(false, SDL_BUTTON_RIGHT, seen.pointer);
             seen.energyWhilePaused = s.Get<EnergySystem>()->GetEnergy();
             pausedAt = s.updates;
