@@ -29,6 +29,7 @@
 #include "game/events/ChangeScene.h"
 #include "game/events/GameScene.h"
 
+#include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/board/AIData.h"
 #include "kv/board/CharacterData.h"
@@ -125,7 +126,7 @@ constexpr std::array<Point, 3> kEnemies = {Point{-500.0f, 250.0f}, Point{0.0f, 3
 struct Seen {
     std::array<Rgba, 5> slots{};
     std::vector<Entity> hand;
-    int restingUpdates = 0; // updates with the pointer on Fire Ball before the tool tip
+    int restingUpdates = 0; // steps the pointer rested on Fire Ball before the tool tip
     Rgba toolTip{};
     Point pointer{};
     std::vector<Point> markers;
@@ -334,9 +335,16 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
             energy->SpendEnergy(energy->GetEnergy());
             s.toolTips = 0;
             waitedFrom = s.updates;
+            // The rest is the unbroken run of steps the game's pointer spent
+            // on the card before the tip: a window event under a busy shared
+            // display can read the server's own pointer for a step, which
+            // starts the rest again in the game as well.
             s.onUpdate = [&seen](HandScript& t) {
-                if (t.toolTips == 0)
-                    ++seen.restingUpdates;
+                if (t.toolTips != 0)
+                    return;
+                const MouseState mouse = GetMouseSnapshot();
+                const bool resting = mouse.x == t.PixelX(seen.pointer.x) && mouse.y == t.PixelY(seen.pointer.y);
+                seen.restingUpdates = resting ? seen.restingUpdates + 1 : 0;
             };
             return true;
         },
@@ -359,10 +367,11 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
             return true;
         },
         [&](HandScript& s) {
-            // Held a few steps, as a hand clicks: the game reads the button once
-            // a step, and a press and release dispatched between two steps
-            // would never be seen.
-            if (s.updates - pressedAt < 6)
+            // Held until the box opens, as a hand clicks: the game reads the
+            // buttons once a step and takes one message a pass, so a release
+            // sent a set number of steps after the press can still reach it
+            // before any step saw the press.
+            if (seen.boxesOpened == 0 && s.updates - pressedAt < 600)
                 return false;
             s.Button(false, SDL_BUTTON_RIGHT, seen.pointer);
             seen.energyWhilePaused = s.Get<EnergySystem>()->GetEnergy();
@@ -384,9 +393,12 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
             seen.box = s.Pixel({-400.0f, -300.0f});
             s.everyFrame = nullptr;
             s.Button(true, SDL_BUTTON_LEFT, {700.0f, 300.0f});
+            pressedAt = s.updates;
             return true;
         },
         [&](HandScript& s) {
+            if (seen.boxesClosed == 0 && s.updates - pressedAt < 600)
+                return false;
             s.Button(false, SDL_BUTTON_LEFT, {700.0f, 300.0f});
             pausedAt = s.updates;
             return true;
@@ -435,9 +447,9 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
         EXPECT_TRUE(NearPicture(seen.slots[i], kPictures[i]))
             << kPictures[i] << " drawn " << Show(seen.slots[i]) << " picture " << Show(PicturePixel(kPictures[i]));
 
-    // 61 resting updates, give or take the passes before the pointer arrived.
+    // The tip's delay is a second of steps, and the step that shows it.
     EXPECT_GE(seen.restingUpdates, 60);
-    EXPECT_LE(seen.restingUpdates, 90);
+    EXPECT_LE(seen.restingUpdates, 63);
     const Rgba panel =
         PicturePixel(ToolTipSystem::PanelTexture, (ToolTipSystem::PanelWidth / 2.0f + 120.0f) / ToolTipSystem::PanelWidth,
                      (ToolTipSystem::PanelHeight / 2.0f + 60.0f) / ToolTipSystem::PanelHeight);
