@@ -93,6 +93,8 @@ public:
     {
         if (world->IsShutDown())
             outcome->ranAfterShutdown = true;
+        if (pressPending && KV::GetMouseSnapshot().IsButtonDown(platform::MK_LBUTTON))
+            pressPending = false;
         if (everyUpdate)
             everyUpdate(*this);
         // A script that never ends closes the window itself.
@@ -143,9 +145,10 @@ public:
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
         eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
     }
-    // A click whose button stays down for a few updates, for what reads the
-    // button once a step: a press and release handled in the same pass (no
-    // whole step between them on a loaded machine) go unseen there.
+    // A click whose button stays down until a step has seen it, for what
+    // reads the button once a step: a press and release handled with no
+    // whole step between them (a loaded machine, one message a pass) go
+    // unseen there.
     void PressDown(Point at)
     {
         const auto [x, y] = WindowPoint(at);
@@ -154,12 +157,15 @@ public:
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
         pressedAt = updates;
         pressed = {x, y};
+        pressPending = true;
     }
-    // Lets the button of PressDown go once it has been down for two updates.
+    // Lets the button of PressDown go once a step has run with it down (or,
+    // should the press never arrive, after two seconds, for the test to tell).
     bool Release()
     {
-        if (updates - pressedAt < 2)
+        if (pressPending && updates - pressedAt < 120)
             return false;
+        pressPending = false;
         eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
                        platform::GetNativeWindowId(window));
         return true;
@@ -193,6 +199,7 @@ protected:
     int readyAt = 5;
     int updates = 0;
     int pressedAt = 0;
+    bool pressPending = false;
     std::pair<int, int> pressed{};
     GLint width = 0;
     GLint height = 0;

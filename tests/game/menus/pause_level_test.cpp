@@ -111,6 +111,8 @@ public:
             seen->timedOut = true;
             Close();
         }
+        if (pressPending && KV::GetMouseSnapshot().IsButtonDown(platform::MK_LBUTTON))
+            pressPending = false;
         // The units join once the level's board is built.
         auto* scenes = world->GetSystem<SceneManager>();
         auto* board = world->GetSystem<KV::BoardSystem>();
@@ -161,7 +163,7 @@ public:
     }
     // A click whose button stays down until Release, for the GUI that reads
     // the button once a step: a press and release handled with no step
-    // between them would go unseen.
+    // between them (a loaded machine, one message a pass) would go unseen.
     void PressDown(Point at)
     {
         const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
@@ -171,12 +173,15 @@ public:
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
         pressedAt = updates;
         pressed = {x, y};
+        pressPending = true;
     }
-    // Lets the button of PressDown go once it has been down for two updates.
+    // Lets the button of PressDown go once a step has run with it down (or,
+    // should the press never arrive, after two seconds, for the test to tell).
     bool Release()
     {
-        if (updates - pressedAt < 2)
+        if (pressPending && updates - pressedAt < 120)
             return false;
+        pressPending = false;
         eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
                        platform::GetNativeWindowId(window));
         return true;
@@ -217,6 +222,7 @@ private:
     int readyAt = 5;
     int updates = 0;
     int pressedAt = 0;
+    bool pressPending = false;
     std::pair<int, int> pressed{};
     bool unitsAdded = false;
     KV::Entity enemy;
