@@ -48,8 +48,11 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=suppressions=$root/scripts/ubsan.supp:print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
 
+# -noreset: by default the server starts over whenever its last client leaves,
+# and a test that connects in that moment finds no display (SDL then falls
+# back to another video driver, or the test fails to start).
 run_suites() {
-    xvfb-run -a -s '-screen 0 1280x720x24' \
+    xvfb-run -a -s '-screen 0 1280x720x24 -noreset' \
         ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
