@@ -87,8 +87,15 @@ void ImGuiNewFrame()
 {
     if (!BackendReady())
         return;
-    ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // Whether the system cursor shows is the program's choice (the game hides
+    // it and draws its own). The back-end gives a shown cursor ImGui's shapes,
+    // but it would also show a hidden one again every frame.
+    const ImGuiConfigFlags flags = io.ConfigFlags;
+    if (SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE)
+        io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    ImGui_ImplSDL2_NewFrame();
+    io.ConfigFlags = flags;
     for (int i = 0; i < 3; ++i)
         io.MouseDown[i] = io.MouseDown[i] || pointer.held[i];
     if (pointer.placed)

@@ -1,6 +1,6 @@
 // The program as a person meets it, on its own display with the default
-// config.ini ("Fullscreen": false): the cursor stands at the pointer from the
-// first frame, before the pointer moves; the options' full-screen box is not
+// config.ini ("Fullscreen": false): the game's cursor, and not the system's,
+// stands at the pointer from the first frame, before the pointer moves; the options' full-screen box is not
 // ticked; the overworld keeps its nodes and its Main Menu button on every
 // frame after a node is clicked until the level covers it. With
 // TESSARIL_LOOK_FRAMES naming a folder, the screens on the way (the options,
@@ -76,6 +76,16 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     KeepFrame("menu-cursor-resting", resting);
     EXPECT_GT(Differing(resting, moved, kRestX + 8, kRestY + 8, 10), 40)
         << "no cursor at the resting pointer before it moved";
+    // It is the game's own cursor, told by its warm cream and gold: the
+    // system's arrow, black with a grey-white rim, would be drawn over it by
+    // the X server.
+    int warm = 0;
+    for (int y = kRestY; y < kRestY + 24; ++y)
+        for (int x = kRestX; x < kRestX + 20; ++x) {
+            const Rgb c = resting.At(x, y);
+            warm += c[0] >= 200 && c[1] >= 150 && c[0] - c[2] >= 25 ? 1 : 0;
+        }
+    EXPECT_GE(warm, 10) << "the game's cursor is hidden under the system's";
 
     // Started windowed, the options show the full-screen box empty.
     const Rgb empty = PictureCentre("Resources\\UI\\FullscreenCheckbox.png");

@@ -293,3 +293,29 @@ TEST_F(PlatformWindow, CursorCanBeHiddenAndShownAgain)
     ShowCursor(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
+
+// The game hides the system cursor and draws its own; ImGui's frames must not
+// bring the system one back over it, nor hide one the program shows.
+TEST_F(PlatformWindow, ImGuiFramesLeaveTheCursorAsTheProgramSetIt)
+{
+    GLContextHandle context = CreateGLContext(window);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(MakeGLContextCurrent(window, context));
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ASSERT_TRUE(ImGuiInit(window));
+    for (const bool shown : {false, true, false})
+    {
+        ShowCursor(shown);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            ImGuiNewFrame();
+            EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), shown ? SDL_ENABLE : SDL_DISABLE) << "frame " << frame;
+        }
+        EXPECT_FALSE(ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
+    }
+    ImGuiShutdown();
+    ImGui::DestroyContext(imgui);
+    MakeGLContextCurrent(nullptr, nullptr);
+    DeleteGLContext(context);
+}

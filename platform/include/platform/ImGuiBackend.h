@@ -1,6 +1,6 @@
 #pragma once
-// Dear ImGui's platform back-end (input, display size, clock, cursor shapes)
-// for a layer window. The ImGui context must be created (and current) by the
+// Dear ImGui's platform back-end (input, display size, clock, the shapes of a
+// shown cursor) for a layer window. A cursor the program hid stays hidden. The ImGui context must be created (and current) by the
 // caller, and the window's GL context current; the OpenGL 3 renderer back-end
 // is plain GL and is driven by the caller.
 
