@@ -13,6 +13,8 @@
 #include "kv/ecs/EntityQuery.h"
 #include "kv/render/ImageReaders.h"
 
+#include "HeldClick.h"
+
 #include "platform/EventKit.h"
 #include "platform/Files.h"
 #include "platform/MessageIds.h"
@@ -93,8 +95,7 @@ public:
     {
         if (world->IsShutDown())
             outcome->ranAfterShutdown = true;
-        if (pressPending && KV::GetMouseSnapshot().IsButtonDown(platform::MK_LBUTTON))
-            pressPending = false;
+        click.Watch();
         if (everyUpdate)
             everyUpdate(*this);
         // A script that never ends closes the window itself.
@@ -145,31 +146,13 @@ public:
         eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
         eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, x, y), id);
     }
-    // A click whose button stays down until a step has seen it, for what
-    // reads the button once a step: a press and release handled with no
-    // whole step between them (a loaded machine, one message a pass) go
-    // unseen there.
+    // A click held until a step has seen it (HeldClick).
     void PressDown(Point at)
     {
         const auto [x, y] = WindowPoint(at);
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Motion(x, y), id);
-        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
-        pressedAt = updates;
-        pressed = {x, y};
-        pressPending = true;
+        click.Press(window, x, y, updates);
     }
-    // Lets the button of PressDown go once a step has run with it down (or,
-    // should the press never arrive, after two seconds, for the test to tell).
-    bool Release()
-    {
-        if (pressPending && updates - pressedAt < 120)
-            return false;
-        pressPending = false;
-        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
-                       platform::GetNativeWindowId(window));
-        return true;
-    }
+    bool Release() { return click.Release(window, updates); }
     void Close() { platform::PostMessage(window, platform::WM_DESTROY, 0, 0); }
     KV::WorldCore& World() { return *world; }
     KV::EntityManager& Entities() { return *entityManager; }
@@ -198,9 +181,7 @@ protected:
     std::size_t next = 0;
     int readyAt = 5;
     int updates = 0;
-    int pressedAt = 0;
-    bool pressPending = false;
-    std::pair<int, int> pressed{};
+    HeldClick click;
     GLint width = 0;
     GLint height = 0;
 };

@@ -3,6 +3,8 @@
 // walking up to it) while keys, clicks and focus changes are pushed into the
 // window system's queue, as a player's would arrive. Frames are read back to
 // see the menu and pages and whether the level moves.
+#include "HeldClick.h"
+
 #include "kv/board/UnitScenes.h"
 #include "platform/EventKit.h"
 
@@ -111,8 +113,7 @@ public:
             seen->timedOut = true;
             Close();
         }
-        if (pressPending && KV::GetMouseSnapshot().IsButtonDown(platform::MK_LBUTTON))
-            pressPending = false;
+        click.Watch();
         // The units join once the level's board is built.
         auto* scenes = world->GetSystem<SceneManager>();
         auto* board = world->GetSystem<KV::BoardSystem>();
@@ -161,31 +162,13 @@ public:
     {
         return entityManager->GetComponent<KV::COMPONENT::Transform>(enemy).position;
     }
-    // A click whose button stays down until Release, for the GUI that reads
-    // the button once a step: a press and release handled with no step
-    // between them (a loaded machine, one message a pass) would go unseen.
+    // A click held until a step has seen it (HeldClick).
     void PressDown(Point at)
     {
-        const int x = static_cast<int>(width / 2 + at.x * width / 1920.0f);
-        const int y = static_cast<int>(height / 2 - at.y * height / 1080.0f);
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Motion(x, y), id);
-        eventkit::Push(eventkit::Button(true, SDL_BUTTON_LEFT, x, y), id);
-        pressedAt = updates;
-        pressed = {x, y};
-        pressPending = true;
+        click.Press(window, static_cast<int>(width / 2 + at.x * width / 1920.0f),
+                    static_cast<int>(height / 2 - at.y * height / 1080.0f), updates);
     }
-    // Lets the button of PressDown go once a step has run with it down (or,
-    // should the press never arrive, after two seconds, for the test to tell).
-    bool Release()
-    {
-        if (pressPending && updates - pressedAt < 120)
-            return false;
-        pressPending = false;
-        eventkit::Push(eventkit::Button(false, SDL_BUTTON_LEFT, pressed.first, pressed.second),
-                       platform::GetNativeWindowId(window));
-        return true;
-    }
+    bool Release() { return click.Release(window, updates); }
     void Key(bool down, SDL_Scancode scancode, SDL_Keycode sym)
     {
         eventkit::Push(eventkit::Key(down, scancode, sym), platform::GetNativeWindowId(window));
@@ -221,9 +204,7 @@ private:
     std::size_t next = 0;
     int readyAt = 5;
     int updates = 0;
-    int pressedAt = 0;
-    bool pressPending = false;
-    std::pair<int, int> pressed{};
+    menutest::HeldClick click;
     bool unitsAdded = false;
     KV::Entity enemy;
     GLint width = 0;
