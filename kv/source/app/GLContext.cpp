@@ -37,6 +37,12 @@ bool GLContext::Create()
         return Fail("rc not init");
     if (!platform::InitGLEntryPoints())
         return Fail("GLEW is not initialized!");
+    // A new context's buffers have the window's size: the first frame needs
+    // no black frame of that size before it.
+    int width = 0, height = 0;
+    platform::GetDrawableSize(handle, width, height);
+    drawnWidth = width;
+    drawnHeight = height;
     return true;
 }
 

@@ -33,13 +33,16 @@ namespace KV {
 
 Game::Game() : world(&glContext)
 {
+    // The window takes the size and mode config.ini asks for before the
+    // context is made on it: the first frame is drawn at that size, with no
+    // black frame presented first to carry a new size to the driver.
+    LoadSettings();
     glContext.SetHandle(window.GetHandle());
     glContext.Create();
     // One frame per refresh where the driver offers it; the loop waits
     // for the next step either way.
     if (glContext.IsCreated())
         platform::SetSwapInterval(1);
-    LoadSettings();
     window.AddMessageHook(&MouseHook);
     window.AddMessageHook(&KeyboardHook);
     // The hook comes after the window's creation: the pointer's place so far.

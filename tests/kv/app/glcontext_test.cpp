@@ -129,3 +129,21 @@ TEST_F(Context, CenterWindowPlacesTheCornerFromTheSizeGivenAndLeavesOnePixelLess
     EXPECT_EQ(context.GetClientWidth(), 1279);
     EXPECT_EQ(context.GetClientHeight(), 719);
 }
+
+// A new context's buffers have the window's size: the first frames follow it
+// without a black frame presented first (only a size the window takes later
+// needs one to reach the driver).
+TEST_F(Context, FollowsTheDrawableSizeFromCreationWithoutABlackFrame)
+{
+    ASSERT_TRUE(context.Create());
+    std::int32_t width = 0, height = 0;
+    for (const auto& [red, blue] : {std::pair{1.0f, 0.0f}, std::pair{0.0f, 1.0f}}) {
+        context.Clear(red, 0.0f, blue);
+        context.FollowDrawableSize(width, height);
+        EXPECT_EQ(width, window.GetClientWidth());
+        EXPECT_EQ(height, window.GetClientHeight());
+        const auto pixel = PixelAt(1, 1);
+        EXPECT_EQ(pixel[0], red > 0.0f ? 255 : 0) << "the back buffer was cleared for a black frame";
+        EXPECT_EQ(pixel[2], blue > 0.0f ? 255 : 0);
+    }
+}
