@@ -1,8 +1,9 @@
 #pragma once
 // Dear ImGui's platform back-end (input, display size, clock, the shapes of a
-// shown cursor) for a layer window. A cursor the program hid stays hidden. The ImGui context must be created (and current) by the
-// caller, and the window's GL context current; the OpenGL 3 renderer back-end
-// is plain GL and is driven by the caller.
+// shown cursor) for a layer window; a cursor the program hid stays hidden.
+// The ImGui context must be created (and current) by the caller, and the
+// window's GL context current; the OpenGL 3 renderer back-end is plain GL and
+// is driven by the caller.
 
 #include "platform/Messages.h"
 #include "platform/Window.h"
