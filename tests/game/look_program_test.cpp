@@ -1,11 +1,11 @@
 // The program as a person meets it, on its own display with the default
 // config.ini ("Fullscreen": false): the game's cursor, and not the system's,
-// stands at the pointer from the first frame, before the pointer moves; the options' full-screen box is not
-// ticked; the overworld keeps its nodes and its Main Menu button on every
-// frame after a node is clicked until the level covers it. With
-// TESSARIL_LOOK_FRAMES naming a folder, the screens on the way (the options,
-// the overworld after the click, the tutorial's first page, the hover tip and
-// the information box of its card) are kept there as PNG files.
+// stands at the pointer from the first frame, before the pointer moves; the
+// options' full-screen box is not ticked; the overworld keeps its nodes and
+// its Main Menu button on every frame after a node is clicked until the level
+// covers it. With TESSARIL_LOOK_FRAMES naming a folder, the screens on the way
+// (the options, the overworld after the click, the tutorial's first page, the
+// hover tip and the information box of its card) are kept there as PNG files.
 #include "ProgramDriver.h"
 
 #include "game/cards/CardDockSystem.h"

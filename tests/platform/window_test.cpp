@@ -314,6 +314,7 @@ TEST_F(PlatformWindow, ImGuiFramesLeaveTheCursorAsTheProgramSetIt)
         }
         EXPECT_FALSE(ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
     }
+    ShowCursor(true); // as SDL starts, for the tests after this one
     ImGuiShutdown();
     ImGui::DestroyContext(imgui);
     MakeGLContextCurrent(nullptr, nullptr);
