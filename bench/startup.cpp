@@ -54,11 +54,22 @@ double Now()
 }
 
 // The program's own object, with the one main-loop pass the start-up ends on
-// within reach.
+// within reach. Its Init is the game's, timed: Start runs the engine systems
+// before it and loads the prefabs after it.
 class StartupGame : public GameWorld
 {
 public:
     bool Pass() { return RunPass(); }
+
+    void Init() override
+    {
+        initBegin = Now();
+        GameWorld::Init();
+        initEnd = Now();
+    }
+
+    double initBegin = 0.0;
+    double initEnd = 0.0;
 };
 
 // Child role: the real start-up path, timed by phase, then leave at once (the
@@ -83,9 +94,13 @@ void RunChild(int reportFd)
     // The main thread's CPU since the process began: the critical path, which
     // a loaded machine stretches in wall time but not in CPU time.
     const double mainCpu = ThreadCpu();
+    // Start's three parts: the engine systems; the game's Init (its systems,
+    // the logo's frame, the main-menu scene); the prefabs.
     const std::string line = std::to_string(firstFrame) + " " + std::to_string(constructed - begin) + " " +
                              std::to_string(started - constructed) + " " + std::to_string(firstFrame - started) +
-                             " " + std::to_string(mainCpu) + "\n";
+                             " " + std::to_string(mainCpu) + " " + std::to_string(game->initBegin - constructed) +
+                             " " + std::to_string(game->initEnd - game->initBegin) + " " +
+                             std::to_string(started - game->initEnd) + "\n";
     if (write(reportFd, line.data(), line.size()) < 0)
         std::_Exit(2);
     std::_Exit(game->HasContext() ? 0 : 1);
@@ -116,7 +131,8 @@ void RunBareChild(int reportFd)
     glFinish();
     const double firstFrame = Now();
     const std::string line = std::to_string(firstFrame) + " " + std::to_string(constructed - begin) + " 0 " +
-                             std::to_string(firstFrame - constructed) + " " + std::to_string(ThreadCpu()) + "\n";
+                             std::to_string(firstFrame - constructed) + " " + std::to_string(ThreadCpu()) +
+                             " 0 0 0\n";
     if (write(reportFd, line.data(), line.size()) < 0)
         std::_Exit(2);
     std::_Exit(0);
@@ -131,6 +147,9 @@ struct Launch
     double start = 0.0;
     double firstPass = 0.0;
     double mainCpu = 0.0;   // the main thread's CPU
+    double engineSystems = 0.0; // start's parts
+    double gameInit = 0.0;
+    double prefabs = 0.0;
     double cpu = 0.0;       // every thread's CPU, the driver's included
 };
 
@@ -170,8 +189,9 @@ Launch LaunchChild(const char* filter, bool bare)
     wait4(child, &status, 0, &usage);
     double end = 0.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &end, &launch.construct, &launch.start, &launch.firstPass,
-                    &launch.mainCpu) != 5)
+        std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &end, &launch.construct, &launch.start,
+                    &launch.firstPass, &launch.mainCpu, &launch.engineSystems, &launch.gameInit,
+                    &launch.prefabs) != 8)
         return launch;
     launch.ok = true;
     launch.wall = end - begin;
@@ -199,6 +219,7 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
     if (RunChildRole())
         return;
     double construct = 0.0, start = 0.0, firstPass = 0.0, cpu = 0.0, mainCpu = 0.0;
+    double engineSystems = 0.0, gameInit = 0.0, prefabs = 0.0;
     for (auto _ : state)
     {
         const Launch launch = LaunchChild("StartupToFirstMainMenuFrame", false);
@@ -211,6 +232,9 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
         construct += launch.construct;
         start += launch.start;
         firstPass += launch.firstPass;
+        engineSystems += launch.engineSystems;
+        gameInit += launch.gameInit;
+        prefabs += launch.prefabs;
         mainCpu += launch.mainCpu;
         cpu += launch.cpu;
     }
@@ -218,6 +242,9 @@ void StartupToFirstMainMenuFrame(benchmark::State& state)
     // program loading and the driver's libraries).
     state.counters["construct_ms"] = benchmark::Counter(construct * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["start_ms"] = benchmark::Counter(start * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["engine_systems_ms"] = benchmark::Counter(engineSystems * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["game_init_ms"] = benchmark::Counter(gameInit * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["prefabs_ms"] = benchmark::Counter(prefabs * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["first_pass_ms"] = benchmark::Counter(firstPass * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["main_thread_cpu_ms"] = benchmark::Counter(mainCpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
