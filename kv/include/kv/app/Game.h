@@ -14,8 +14,8 @@ namespace KV {
 class Game
 {
 public:
-    // Window, context, world, settings, input hooks, GL state, the standard
-    // meshes and the profiler, in that order.
+    // Window and world, settings (the window's size and mode), context, input
+    // hooks, GL state, the standard meshes and the profiler, in that order.
     Game();
     // Tears everything down while the GL context still exists, then releases it.
     virtual ~Game();
