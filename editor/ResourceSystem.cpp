@@ -261,9 +261,17 @@ bool ResourceSystem::CopyIntoCurrentFolder(const std::string& source)
         std::cout << "The dropped \"" << source << "\" is not a file that can be read; it was not copied" << std::endl;
         return false;
     }
-    if (!fs::copy_file(platform::NativePath(source), destination, fs::copy_options::none, error)) {
-        std::cout << "The dropped file \"" << source << "\" could not be copied to " << _currentFolder << " ("
-                  << error.message() << ")" << std::endl;
+    // Copied by reading: a file whose size reads as 0 while its read fails
+    // must not arrive empty. The copy is written whole or not at all.
+    std::string content;
+    const platform::FileRead read = platform::ReadFileText(source, content);
+    if (read != platform::FileRead::Read) {
+        std::cout << "The dropped file \"" << source << "\" " << platform::DescribeFileRead(read)
+                  << "; it was not copied" << std::endl;
+        return false;
+    }
+    if (!platform::ReplaceFileText(GetCurrentFolderPath() + name, content)) {
+        std::cout << "The dropped file \"" << source << "\" could not be written to " << _currentFolder << std::endl;
         return false;
     }
     return true;
