@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -181,16 +179,26 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     if (ImGui::IsItemHovered())
         _hoveredFile = _currentFile;
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
+        bool offered = true;
         if (extension == "txt") {
-            std::ifstream in(platform::NativePath(_executableFolder + _currentFile));
-            _payload.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // Read anew in every frame of the drag, through the file reader:
+            // a folder named like a text file, or a file whose read fails,
+            // offers nothing.
+            const platform::FileRead read = platform::ReadFileText(_executableFolder + _currentFile, _payload);
+            if (read != platform::FileRead::Read) {
+                offered = false;
+                RefuseDrag("The text file \"" + _currentFile + "\" " + platform::DescribeFileRead(read) +
+                           "; its drag carries no text");
+            }
         } else if (extension == _prefabExtension) {
             _payload = name.substr(0, name.find(".prefab"));
         } else {
             _payload = _currentFile;
         }
         // The receivers take the payload as the text's bytes up to its end.
-        ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
+        // Without one, ImGui lets the drag go at the end of the source.
+        if (offered)
+            ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
         ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
                      ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
         ImGui::EndDragDropSource();
@@ -199,8 +207,19 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     return true;
 }
 
+void ResourceSystem::RefuseDrag(const std::string& line)
+{
+    // The drag source runs in every frame the drag is held: one line a drag.
+    if (_dragRefused)
+        return;
+    _dragRefused = true;
+    std::cout << line << std::endl;
+}
+
 void ResourceSystem::OnDraw()
 {
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        _dragRefused = false;
     const float width = ImGui::GetIO().DisplaySize.x;
     const float size = width * 0.6f / 12.0f;
 

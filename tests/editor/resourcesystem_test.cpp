@@ -242,6 +242,48 @@ TEST_F(ResourceBrowser, DroppedFilesAreCopiedInButNeverOverwriteOrLeaveTheFolder
     std::filesystem::remove_all(outside);
 }
 
+// A text file's payload is its content, read through the file reader: a
+// folder named like a text file, and a file that opens but cannot be read,
+// give one line for the drag and no payload, and the editor carries on.
+TEST_F(ResourceBrowser, TextDragsThatCannotBeReadGiveOneLineAndNoPayload)
+{
+    MakeOwnFolder();
+    std::filesystem::create_directory(own / "notes.txt");
+    std::ofstream(own / "a.txt", std::ios::binary) << "text of a\nsecond line";
+    std::filesystem::create_symlink("/proc/self/mem", own / "mem.txt");
+    EnterOwnFolder();
+
+    const struct Case {
+        const char* name;
+        const char* payload; // nothing when the drag must offer none
+        const char* said;    // the one line's telling part
+    } cases[] = {{"notes.txt", nullptr, "is a folder"},
+                 {"mem.txt", nullptr, "cannot be read"},
+                 {"a.txt", "text of a\nsecond line", nullptr}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const ImGuiPayload* payload = StartDrag(c.name);
+        const bool offered = payload && payload->IsDataType("TextSelected");
+        const std::string text = offered ? static_cast<const char*>(payload->Data) : "";
+        Frames(3); // the drag held on: still one line
+        EndDrag();
+        const std::string said = testing::internal::GetCapturedStdout();
+        if (c.payload) {
+            EXPECT_TRUE(offered) << c.name;
+            EXPECT_EQ(text, c.payload) << c.name;
+            EXPECT_EQ(said, "") << c.name;
+        } else {
+            EXPECT_FALSE(offered) << c.name << " offered \"" << text << "\"";
+            EXPECT_EQ(Lines(said), 1) << c.name << ": " << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+            EXPECT_NE(said.find(c.name), std::string::npos) << c.name << ": " << said;
+        }
+    }
+    // Still a text cell in the grid, and the editor still draws.
+    EXPECT_TRUE(Find("notes.txt").has_value());
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\KV\\" + ownName + "\\");
+}
+
 // A dropped file is copied by reading it: a link to a file that reads as
 // empty but whose read fails (/proc/self/mem) leaves nothing behind and gives
 // one line; a file read whole arrives byte for byte, with nothing else left
