@@ -42,6 +42,15 @@ ImTextureID TextureId(const KV::Texture& texture)
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.GetId()));
 }
 
+// True when a listed name can stand as one step of the browser's paths. On
+// Linux '\' is a character of a name, but these paths are written with '\'
+// and opened with it read as a separator: a folder named "..\.." would lead
+// up out of the tree.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
 } // namespace
 
 ResourceSystem::ResourceSystem(KV::Window& window) : _window(&window) {}
@@ -124,7 +133,11 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     const std::string extension = GetExtension(name);
     if (extension.empty()) {
         ImGui::PushID(name.c_str());
-        if (ImGui::Button("", ImVec2(size, size))) {
+        const bool clicked = ImGui::Button("", ImVec2(size, size));
+        if (clicked && !IsPlainName(name)) {
+            std::cout << "The folder \"" << name << "\" in " << _currentFolder
+                      << " is not entered: the '\\' in its name would be read as a separator" << std::endl;
+        } else if (clicked) {
             _backHistory.push_back(_currentFolder);
             _forwardHistory.clear();
             _currentFolder += name + "\\";
@@ -169,18 +182,33 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     }
 
     _currentFile = _currentFolder + name;
-    // A missing picture or icon leaves the cell empty, name and all.
-    KV::Texture* texture = KV::ResourceManager::Instance().GetTexture(image ? _currentFile : std::string(icon));
-    if (!texture)
+    // A name holding '\' would be opened as a path somewhere else: its own
+    // picture is not loaded through it, and its drag offers nothing.
+    const bool plain = IsPlainName(name);
+    KV::Texture* texture = image && !plain
+                               ? nullptr
+                               : KV::ResourceManager::Instance().GetTexture(image ? _currentFile : std::string(icon));
+    // A missing picture or icon leaves the cell empty, name and all; a name
+    // that cannot be used is still shown, over an empty square.
+    if (!texture && plain)
         return true;
-    const ImTextureID id = TextureId(*texture);
-    ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f),
-                 ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    const auto drawIcon = [&] {
+        if (texture)
+            ImGui::Image(TextureId(*texture), ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
+                         ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        else
+            ImGui::Dummy(ImVec2(size, size));
+    };
+    drawIcon();
     if (ImGui::IsItemHovered())
         _hoveredFile = _currentFile;
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
         bool offered = true;
-        if (extension == "txt") {
+        if (!plain) {
+            offered = false;
+            RefuseDrag("The file \"" + name + "\" in " + _currentFolder +
+                       " cannot be dragged: the '\\' in its name would be read as a separator");
+        } else if (extension == "txt") {
             // Read anew in every frame of the drag, through the file reader:
             // a folder named like a text file, or a file whose read fails,
             // offers nothing.
@@ -199,8 +227,7 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
         // Without one, ImGui lets the drag go at the end of the source.
         if (offered)
             ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
-        ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
-                     ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        drawIcon();
         ImGui::EndDragDropSource();
     }
     ImGui::TextWrapped("%s", name.c_str());

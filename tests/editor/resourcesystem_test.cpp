@@ -284,6 +284,75 @@ TEST_F(ResourceBrowser, TextDragsThatCannotBeReadGiveOneLineAndNoPayload)
     EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\KV\\" + ownName + "\\");
 }
 
+// On Linux '\' is part of a name. A folder named ..\..\..\.. beside the files
+// would, read as a path, lead from Resources\KV\(id)\ to the folder above the
+// program's; a text file named sub\..\..\..\..\o(id).txt to one beside the
+// program; a picture named pic\..\p.png to one its name does not give.
+// All are shown; entering the folder and dragging the files are refused with
+// one line each, and a drop still lands in the folder shown.
+TEST_F(ResourceBrowser, NamesHoldingABackslashAreShownButNeverLeadOutOfTheTree)
+{
+    MakeOwnFolder();
+    const std::string id = std::to_string(::getpid());
+    const std::string upFolder = "..\\..\\..\\..";
+    const std::string upText = "sub\\..\\..\\..\\..\\o" + id + ".txt";
+    const std::string upPicture = "pic\\..\\p.png";
+    std::filesystem::create_directory(own / upFolder);
+    std::filesystem::create_directory(own / "sub");
+    std::ofstream(own / upText) << "inside";
+    std::ofstream(own / upPicture) << "not a picture";
+    const std::filesystem::path besideProgram = programFolder / ("o" + id + ".txt");
+    std::ofstream(besideProgram) << "beside the program";
+    const std::string dropped = "dropped-" + id + ".txt";
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() / ("tessaril-up-" + id);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / dropped) << "dropped";
+    EnterOwnFolder();
+
+    for (const std::string& name : {upFolder, upText, upPicture})
+        EXPECT_NE(std::find(browser->GetEntries().begin(), browser->GetEntries().end(), name),
+                  browser->GetEntries().end())
+            << name;
+    for (const std::string& name : {upFolder, upText, upPicture})
+        EXPECT_TRUE(Find(name.substr(0, 5)).has_value()) << name << " is not shown";
+
+    const std::string folder = browser->GetCurrentFolder();
+    const std::vector<std::string> entries = browser->GetEntries();
+    const std::vector<std::string> back = browser->GetBackHistory();
+    testing::internal::CaptureStdout();
+    Click(Cell(upFolder, 5));
+    Frame();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(browser->GetCurrentFolder(), folder);
+    EXPECT_EQ(browser->GetEntries(), entries);
+    EXPECT_EQ(browser->GetBackHistory(), back);
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find(upFolder), std::string::npos) << said;
+
+    for (const std::string& name : {upText, upPicture}) {
+        testing::internal::CaptureStdout();
+        const ImGuiPayload* payload = StartDrag(name, 5);
+        const bool offered = payload && payload->DataSize > 0;
+        const std::string text = offered ? static_cast<const char*>(payload->Data) : "";
+        EndDrag();
+        said = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(offered) << name << " offered \"" << text << "\"";
+        EXPECT_EQ(Lines(said), 1) << name << ": " << said;
+        EXPECT_NE(said.find(name), std::string::npos) << name << ": " << said;
+    }
+
+    // A file dropped now is copied into the folder shown, not above it.
+    Drop({(outside / dropped).string()});
+    Frame();
+    const std::filesystem::path aboveProgram = programFolder.parent_path() / dropped;
+    EXPECT_FALSE(std::filesystem::exists(aboveProgram));
+    EXPECT_EQ(ReadAll(own / dropped), "dropped");
+
+    std::filesystem::remove(aboveProgram);
+    std::filesystem::remove(besideProgram);
+    std::filesystem::remove_all(outside);
+}
+
 // A dropped file is copied by reading it: a link to a file that reads as
 // empty but whose read fails (/proc/self/mem) leaves nothing behind and gives
 // one line; a file read whole arrives byte for byte, with nothing else left
