@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,6 +40,15 @@ bool Contains(const std::vector<std::string>& list, const std::string& value)
 ImTextureID TextureId(const KV::Texture& texture)
 {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.GetId()));
+}
+
+// True when a listed name can stand as one step of the browser's paths. On
+// Linux '\' is a character of a name, but these paths are written with '\'
+// and opened with it read as a separator: a folder named "..\.." would lead
+// up out of the tree.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
 }
 
 } // namespace
@@ -126,7 +133,11 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     const std::string extension = GetExtension(name);
     if (extension.empty()) {
         ImGui::PushID(name.c_str());
-        if (ImGui::Button("", ImVec2(size, size))) {
+        const bool clicked = ImGui::Button("", ImVec2(size, size));
+        if (clicked && !IsPlainName(name)) {
+            std::cout << "The folder \"" << name << "\" in " << _currentFolder
+                      << " is not entered: the '\\' in its name would be read as a separator" << std::endl;
+        } else if (clicked) {
             _backHistory.push_back(_currentFolder);
             _forwardHistory.clear();
             _currentFolder += name + "\\";
@@ -171,36 +182,71 @@ bool ResourceSystem::DrawCell(const std::string& name, float size)
     }
 
     _currentFile = _currentFolder + name;
-    // A missing picture or icon leaves the cell empty, name and all.
-    KV::Texture* texture = KV::ResourceManager::Instance().GetTexture(image ? _currentFile : std::string(icon));
-    if (!texture)
+    // A name holding '\' would be opened as a path somewhere else: its own
+    // picture is not loaded through it, and its drag offers nothing.
+    const bool plain = IsPlainName(name);
+    KV::Texture* texture = image && !plain
+                               ? nullptr
+                               : KV::ResourceManager::Instance().GetTexture(image ? _currentFile : std::string(icon));
+    // A missing picture or icon leaves the cell empty, name and all; a name
+    // that cannot be used is still shown, over an empty square.
+    if (!texture && plain)
         return true;
-    const ImTextureID id = TextureId(*texture);
-    ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f),
-                 ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    const auto drawIcon = [&] {
+        if (texture)
+            ImGui::Image(TextureId(*texture), ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
+                         ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        else
+            ImGui::Dummy(ImVec2(size, size));
+    };
+    drawIcon();
     if (ImGui::IsItemHovered())
         _hoveredFile = _currentFile;
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
-        if (extension == "txt") {
-            std::ifstream in(platform::NativePath(_executableFolder + _currentFile));
-            _payload.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bool offered = true;
+        if (!plain) {
+            offered = false;
+            RefuseDrag("The file \"" + name + "\" in " + _currentFolder +
+                       " cannot be dragged: the '\\' in its name would be read as a separator");
+        } else if (extension == "txt") {
+            // Read anew in every frame of the drag, through the file reader:
+            // a folder named like a text file, or a file whose read fails,
+            // offers nothing.
+            const platform::FileRead read = platform::ReadFileText(_executableFolder + _currentFile, _payload);
+            if (read != platform::FileRead::Read) {
+                offered = false;
+                RefuseDrag("The text file \"" + _currentFile + "\" " + platform::DescribeFileRead(read) +
+                           "; its drag carries no text");
+            }
         } else if (extension == _prefabExtension) {
             _payload = name.substr(0, name.find(".prefab"));
         } else {
             _payload = _currentFile;
         }
         // The receivers take the payload as the text's bytes up to its end.
-        ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
-        ImGui::Image(id, ImVec2(size, size), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
-                     ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        // Without one, ImGui lets the drag go at the end of the source.
+        if (offered)
+            ImGui::SetDragDropPayload(payloadId, _payload.c_str(), _payload.size() + 1, ImGuiCond_Always);
+        drawIcon();
         ImGui::EndDragDropSource();
     }
     ImGui::TextWrapped("%s", name.c_str());
     return true;
 }
 
+void ResourceSystem::RefuseDrag(const std::string& line)
+{
+    // The drag source runs in every frame the drag is held: one line a drag.
+    if (_dragRefused)
+        return;
+    _dragRefused = true;
+    std::cout << line << std::endl;
+}
+
 void ResourceSystem::OnDraw()
 {
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        _dragRefused = false;
     const float width = ImGui::GetIO().DisplaySize.x;
     const float size = width * 0.6f / 12.0f;
 
@@ -261,9 +307,17 @@ bool ResourceSystem::CopyIntoCurrentFolder(const std::string& source)
         std::cout << "The dropped \"" << source << "\" is not a file that can be read; it was not copied" << std::endl;
         return false;
     }
-    if (!fs::copy_file(platform::NativePath(source), destination, fs::copy_options::none, error)) {
-        std::cout << "The dropped file \"" << source << "\" could not be copied to " << _currentFolder << " ("
-                  << error.message() << ")" << std::endl;
+    // Copied by reading: a file whose size reads as 0 while its read fails
+    // must not arrive empty. The copy is written whole or not at all.
+    std::string content;
+    const platform::FileRead read = platform::ReadFileText(source, content);
+    if (read != platform::FileRead::Read) {
+        std::cout << "The dropped file \"" << source << "\" " << platform::DescribeFileRead(read)
+                  << "; it was not copied" << std::endl;
+        return false;
+    }
+    if (!platform::ReplaceFileText(GetCurrentFolderPath() + name, content)) {
+        std::cout << "The dropped file \"" << source << "\" could not be written to " << _currentFolder << std::endl;
         return false;
     }
     return true;

@@ -62,6 +62,8 @@ private:
     void Forward();
     // One cell; false when a folder was entered (the grid ends for this frame).
     bool DrawCell(const std::string& name, float size);
+    // Says why the drag held offers nothing, once for the drag.
+    void RefuseDrag(const std::string& line);
 
     KV::Window* _window;
     std::string _executableFolder;
@@ -80,5 +82,6 @@ private:
     // menu: the one "Copy" takes.
     std::string _contextFile;
     std::string _hoveredFile; // the file cell under the pointer this frame
+    bool _dragRefused = false; // the drag held was refused and said so
     bool registered = false;
 };

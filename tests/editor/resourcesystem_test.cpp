@@ -2,11 +2,14 @@
 // program without the hidden folders, enters and leaves folders through its
 // history, starts drags with each kind's payload, takes "Copy" from its
 // file menu, and copies a file dropped on the window into the folder shown,
-// refusing names that would overwrite or leave the folder.
+// refusing names that would overwrite or leave the folder. Names that hold a
+// backslash, folders named like files and files that cannot be read are
+// shown and refused with one line each, never followed out of the tree.
 #include "EditorGame.h"
 
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,10 +30,10 @@ protected:
 
     float CellSize() const { return ImGui::GetIO().DisplaySize.x * 0.6f / 12.0f; }
     // The middle of the button or icon above an entry's name (wrapped names
-    // are found by their start).
-    ImVec2 Cell(const std::string& name)
+    // are found by their start: names of dots and backslashes wrap early).
+    ImVec2 Cell(const std::string& name, std::size_t start = 8)
     {
-        const std::optional<editortest::Box> box = Find(name.substr(0, 8));
+        const std::optional<editortest::Box> box = Find(name.substr(0, start));
         EXPECT_TRUE(box.has_value()) << name << " is not in the grid";
         if (!box)
             return ImVec2(-50.0f, -50.0f);
@@ -43,9 +46,9 @@ protected:
         Frame();
     }
     // Presses on the cell and drags it a little way, holding the button.
-    const ImGuiPayload* StartDrag(const std::string& name)
+    const ImGuiPayload* StartDrag(const std::string& name, std::size_t start = 8)
     {
-        const ImVec2 from = Cell(name);
+        const ImVec2 from = Cell(name, start);
         Move(from);
         Frame();
         Press();
@@ -63,6 +66,39 @@ protected:
         Release();
         Frames(2);
     }
+
+    // A folder of this test's own, Resources\KV\(<process id>)\ (nothing
+    // else lists KV, and the brackets keep one test's name out of another's),
+    // filled by the caller before it is entered through the grid.
+    void MakeOwnFolder()
+    {
+        ownName = "(" + std::to_string(::getpid()) + ")";
+        own = programFolder / "Resources" / "KV" / ownName;
+        std::filesystem::remove_all(own);
+        std::filesystem::create_directories(own);
+    }
+    void EnterOwnFolder()
+    {
+        Enter("KV");
+        Enter(ownName);
+        ASSERT_EQ(browser->GetCurrentFolder(), "Resources\\KV\\" + ownName + "\\");
+    }
+    void TearDown() override
+    {
+        EditorGameTest::TearDown();
+        if (!own.empty())
+            std::filesystem::remove_all(own);
+    }
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+    const std::filesystem::path programFolder = platform::ExecutableFolder();
+    std::string ownName;
+    std::filesystem::path own;
 };
 
 TEST_F(ResourceBrowser, ListsTheAssetTreeWithoutTheHiddenFolders)
@@ -203,6 +239,150 @@ TEST_F(ResourceBrowser, DroppedFilesAreCopiedInButNeverOverwriteOrLeaveTheFolder
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), ranger);
     EXPECT_EQ(platform::ListDirectory(shown.string()),
               (std::vector<std::string>{"PlayerRanger.prefab", "PlayerWarrior.prefab"}));
+    std::filesystem::remove_all(outside);
+}
+
+// A text file's payload is its content, read through the file reader: a
+// folder named like a text file, and a file that opens but cannot be read,
+// give one line for the drag and no payload, and the editor carries on.
+TEST_F(ResourceBrowser, TextDragsThatCannotBeReadGiveOneLineAndNoPayload)
+{
+    MakeOwnFolder();
+    std::filesystem::create_directory(own / "notes.txt");
+    std::ofstream(own / "a.txt", std::ios::binary) << "text of a\nsecond line";
+    std::filesystem::create_symlink("/proc/self/mem", own / "mem.txt");
+    EnterOwnFolder();
+
+    const struct Case {
+        const char* name;
+        const char* payload; // nothing when the drag must offer none
+        const char* said;    // the one line's telling part
+    } cases[] = {{"notes.txt", nullptr, "is a folder"},
+                 {"mem.txt", nullptr, "cannot be read"},
+                 {"a.txt", "text of a\nsecond line", nullptr}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const ImGuiPayload* payload = StartDrag(c.name);
+        const bool offered = payload && payload->IsDataType("TextSelected");
+        const std::string text = offered ? static_cast<const char*>(payload->Data) : "";
+        Frames(3); // the drag held on: still one line
+        EndDrag();
+        const std::string said = testing::internal::GetCapturedStdout();
+        if (c.payload) {
+            EXPECT_TRUE(offered) << c.name;
+            EXPECT_EQ(text, c.payload) << c.name;
+            EXPECT_EQ(said, "") << c.name;
+        } else {
+            EXPECT_FALSE(offered) << c.name << " offered \"" << text << "\"";
+            EXPECT_EQ(Lines(said), 1) << c.name << ": " << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+            EXPECT_NE(said.find(c.name), std::string::npos) << c.name << ": " << said;
+        }
+    }
+    // Still a text cell in the grid, and the editor still draws.
+    EXPECT_TRUE(Find("notes.txt").has_value());
+    EXPECT_EQ(browser->GetCurrentFolder(), "Resources\\KV\\" + ownName + "\\");
+}
+
+// On Linux '\' is part of a name. A folder named ..\..\..\.. beside the files
+// would, read as a path, lead from Resources\KV\(id)\ to the folder above the
+// program's; a text file named sub\..\..\..\..\o(id).txt to one beside the
+// program; a picture named pic\..\p.png to one its name does not give.
+// All are shown; entering the folder and dragging the files are refused with
+// one line each, and a drop still lands in the folder shown.
+TEST_F(ResourceBrowser, NamesHoldingABackslashAreShownButNeverLeadOutOfTheTree)
+{
+    MakeOwnFolder();
+    const std::string id = std::to_string(::getpid());
+    const std::string upFolder = "..\\..\\..\\..";
+    const std::string upText = "sub\\..\\..\\..\\..\\o" + id + ".txt";
+    const std::string upPicture = "pic\\..\\p.png";
+    std::filesystem::create_directory(own / upFolder);
+    std::filesystem::create_directory(own / "sub");
+    std::ofstream(own / upText) << "inside";
+    std::ofstream(own / upPicture) << "not a picture";
+    const std::filesystem::path besideProgram = programFolder / ("o" + id + ".txt");
+    std::ofstream(besideProgram) << "beside the program";
+    const std::string dropped = "dropped-" + id + ".txt";
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() / ("tessaril-up-" + id);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / dropped) << "dropped";
+    EnterOwnFolder();
+
+    for (const std::string& name : {upFolder, upText, upPicture})
+        EXPECT_NE(std::find(browser->GetEntries().begin(), browser->GetEntries().end(), name),
+                  browser->GetEntries().end())
+            << name;
+    for (const std::string& name : {upFolder, upText, upPicture})
+        EXPECT_TRUE(Find(name.substr(0, 5)).has_value()) << name << " is not shown";
+
+    const std::string folder = browser->GetCurrentFolder();
+    const std::vector<std::string> entries = browser->GetEntries();
+    const std::vector<std::string> back = browser->GetBackHistory();
+    testing::internal::CaptureStdout();
+    Click(Cell(upFolder, 5));
+    Frame();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(browser->GetCurrentFolder(), folder);
+    EXPECT_EQ(browser->GetEntries(), entries);
+    EXPECT_EQ(browser->GetBackHistory(), back);
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find(upFolder), std::string::npos) << said;
+
+    for (const std::string& name : {upText, upPicture}) {
+        testing::internal::CaptureStdout();
+        const ImGuiPayload* payload = StartDrag(name, 5);
+        const bool offered = payload && payload->DataSize > 0;
+        const std::string text = offered ? static_cast<const char*>(payload->Data) : "";
+        EndDrag();
+        said = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(offered) << name << " offered \"" << text << "\"";
+        EXPECT_EQ(Lines(said), 1) << name << ": " << said;
+        EXPECT_NE(said.find(name), std::string::npos) << name << ": " << said;
+    }
+
+    // A file dropped now is copied into the folder shown, not above it.
+    Drop({(outside / dropped).string()});
+    Frame();
+    const std::filesystem::path aboveProgram = programFolder.parent_path() / dropped;
+    EXPECT_FALSE(std::filesystem::exists(aboveProgram));
+    EXPECT_EQ(ReadAll(own / dropped), "dropped");
+
+    std::filesystem::remove(aboveProgram);
+    std::filesystem::remove(besideProgram);
+    std::filesystem::remove_all(outside);
+}
+
+// A dropped file is copied by reading it: a link to a file that reads as
+// empty but whose read fails (/proc/self/mem) leaves nothing behind and gives
+// one line; a file read whole arrives byte for byte, with nothing else left
+// beside it.
+TEST_F(ResourceBrowser, ADroppedFileThatCannotBeReadLeavesNothingBehind)
+{
+    MakeOwnFolder();
+    const std::string id = std::to_string(::getpid());
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() / ("tessaril-unread-" + id);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink("/proc/self/mem", outside / "mem.scene");
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += static_cast<char>(i * 7 % 256);
+    std::ofstream(outside / "bytes.png", std::ios::binary) << bytes;
+    EnterOwnFolder();
+
+    testing::internal::CaptureStdout();
+    Drop({(outside / "mem.scene").string()});
+    Frame();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(own / "mem.scene"));
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+    EXPECT_NE(said.find("mem.scene"), std::string::npos) << said;
+
+    Drop({(outside / "bytes.png").string()});
+    Frame();
+    EXPECT_EQ(ReadAll(own / "bytes.png"), bytes);
+    EXPECT_EQ(platform::ListDirectory(own.string()), std::vector<std::string>{"bytes.png"});
     std::filesystem::remove_all(outside);
 }
 
