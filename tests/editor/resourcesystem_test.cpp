@@ -208,12 +208,13 @@ TEST_F(ResourceBrowser, DroppedFilesAreCopiedInButNeverOverwriteOrLeaveTheFolder
     std::ofstream(outside / "second.txt") << "second";
     std::ofstream(outside / "PlayerRanger.prefab") << "not a prefab";
 
-    Enter("Prefabs");
-    const std::filesystem::path shown = platform::ExecutableFolder() + "/Resources/Prefabs";
-    const std::string ranger = [&] {
-        std::ifstream in(shown / "PlayerRanger.prefab");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    // Dropped into a folder of its own: the tests beside it list Prefabs.
+    MakeOwnFolder();
+    const std::string ranger = "the prefab already there";
+    std::ofstream(own / "PlayerRanger.prefab", std::ios::binary) << ranger;
+    std::ofstream(own / "PlayerWarrior.prefab", std::ios::binary) << "another";
+    EnterOwnFolder();
+    const std::filesystem::path shown = own;
 
     // Of several files only the first is taken.
     Drop({(outside / name).string(), (outside / "second.txt").string()});
