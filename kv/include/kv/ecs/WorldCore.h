@@ -56,8 +56,6 @@ public:
     void LoadScene(const std::string& path);
     // Empties every system's queries, then the entity store.
     void Clear();
-    // Clears so far: a pass that sees it change knows the entities it read are gone.
-    std::uint64_t GetClearCount() const { return clears; }
     // Enable / disable every system of group 0 (play and pause).
     void StartSystems();
     void StopSystems();
@@ -110,6 +108,7 @@ protected:
     bool released = false;
     // Depth of update and draw passes in progress (a scene load may nest one).
     std::int32_t passDepth = 0;
+    // Clears so far: a pass that sees it change knows the entities it read are gone.
     std::uint64_t clears = 0;
 };
 
