@@ -1,6 +1,7 @@
 #include "game/menus/LoadingScreen.h"
 
 #include "game/menus/CursorSystem.h"
+#include "game/menus/OverworldSystem.h"
 
 #include "kv/app/World.h"
 #include "kv/core/GameClock.h"
@@ -11,6 +12,8 @@
 #include "kv/transform/LocalToWorld.h"
 #include "kv/transform/Transform.h"
 #include "kv/transform/WorldTransform.h"
+
+#include <vector>
 
 using namespace KV;
 using namespace KV::COMPONENT;
@@ -43,11 +46,20 @@ void ShowWhile(WorldCore& world, const std::function<void()>& work)
         Transform({kPictureX, kPictureY, 0.0f}, {0.0f, 0.0f, 0.0f}, {563.0f, 109.0f, 0.01f}), WorldTransform(),
         LocalToWorld(), Sprite(kPicture));
 
-    // While the cursor is off its update makes no cursor entity in the emptied
-    // world, and none is drawn on this frame.
-    CursorSystem* cursor = world.GetSystem<CursorSystem>();
-    if (cursor)
-        cursor->Disable();
+    // The frame shows the loading screen alone. While the cursor is off its
+    // update makes no cursor entity in the emptied world; while the overworld
+    // is off its update builds no chapter pictures and nodes there (asked for
+    // by the request now being loaded), which the GUI would draw over the
+    // loading screen and leave on the display for the whole load: the map is
+    // built in the first update after the overworld scene is in.
+    std::vector<ComponentSystemBase*> heldBack;
+    for (ComponentSystemBase* system :
+         {static_cast<ComponentSystemBase*>(world.GetSystem<CursorSystem>()),
+          static_cast<ComponentSystemBase*>(world.GetSystem<OverworldSystem>())})
+        if (system && system->IsEnabled()) {
+            system->Disable();
+            heldBack.push_back(system);
+        }
     // The loading picture is placed by an update step (its transforms are composed
     // there); the pass that delivered this request may have counted no whole step.
     if (GetStepCount() > 0)
@@ -57,8 +69,8 @@ void ShowWhile(WorldCore& world, const std::function<void()>& work)
     // Only the full world draws; a bare world core (tools, tests) has no frame to present.
     if (auto* drawing = dynamic_cast<World*>(&world))
         drawing->Draw();
-    if (cursor)
-        cursor->Enable();
+    for (ComponentSystemBase* system : heldBack)
+        system->Enable();
 
     SetTimeScale(1.0);
     work();

@@ -18,7 +18,8 @@ inline constexpr const char* kPicture = "Resources\\UI\\Loading.png";
 inline constexpr float kPictureX = 643.0f;
 inline constexpr float kPictureY = -450.0f;
 
-// Clears the world, presents the loading screen once without the cursor, sets
+// Clears the world, presents the loading screen once (without the cursor, and
+// without the overworld's map, which waits for its scene to be loaded), sets
 // the time scale to 1, runs `work` and takes the screen's entities away again.
 void ShowWhile(KV::WorldCore& world, const std::function<void()>& work);
 

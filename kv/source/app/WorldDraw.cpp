@@ -177,7 +177,13 @@ void World::Draw()
         return;
     }
 
-    for (std::size_t i = 0; i < cameras.size() && !torndown; ++i)
+    // A handler run from a pass may clear the world (a button changing the
+    // scene, which loads the next one before it returns, perhaps behind a
+    // loading screen that presents frames of its own). The frame ends there:
+    // the cameras and the pictures drawn so far belong to the world that went.
+    const std::uint64_t clearsBefore = clears;
+    const auto cleared = [&] { return clears != clearsBefore; };
+    for (std::size_t i = 0; i < cameras.size() && !torndown && !cleared(); ++i)
     {
         const Camera& camera = cameras[i];
         if (!camera.Active)
@@ -202,12 +208,13 @@ void World::Draw()
 
         // A drawable system added during a pass draws from the next camera on.
         // A handler may shut the world down (the quit path): nothing draws after it.
+        // After a clear no later system reads the frame or the entities of the old world.
         const std::vector<DrawableComponentSystem*> list = drawables;
-        for (std::size_t s = 0; s < list.size() && !torndown; ++s)
+        for (std::size_t s = 0; s < list.size() && !torndown && !cleared(); ++s)
             list[s]->Render();
-        for (std::size_t s = 0; s < list.size() && !torndown; ++s)
+        for (std::size_t s = 0; s < list.size() && !torndown && !cleared(); ++s)
             list[s]->PostRender();
-        if (torndown)
+        if (torndown || cleared())
             break;
 
         entityManager->RemoveComponent<CurrentCamera>(cameraEntities[i]);
@@ -229,9 +236,15 @@ void World::Draw()
         glViewport(0, 0, width, height);
     }
 
+    // The frame of a clear is not presented: the display keeps the frame it
+    // had (the old scene whole, or the loading screen), and the next pass
+    // draws the new scene. What it would have shown cannot be compared with.
+    const bool swap = present && !cleared();
+    if (cleared())
+        hasPrint = false;
     if (ImGuiSystem* imgui = GetSystem<ImGuiSystem>())
-        imgui->RenderFrame(present);
-    if (present)
+        imgui->RenderFrame(swap);
+    if (swap)
     {
         glContext->SwapBuffers();
         ++presentedFrames;

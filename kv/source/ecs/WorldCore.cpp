@@ -112,6 +112,7 @@ void WorldCore::Clear()
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->ResetQueries();
     entityManager->Clear();
+    ++clears;
 }
 
 void WorldCore::StartSystems()

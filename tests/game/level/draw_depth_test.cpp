@@ -2,27 +2,41 @@
 // inside the game camera's view, every depth the code names lies in its layer,
 // and what a level really draws (its opening card and bars, the battle with
 // its panels and hand, the information box, the pause menu) lies in the layer
-// of its kind. Drawn, a menu in front of a text covers it. The frames are kept
-// as draw_depth_<stage>.png in the build folder.
+// of its kind. Drawn, a menu in front of a text covers it, and the chapter card
+// fading in lies over the hand at every alpha. The frames are kept as
+// draw_depth_<stage>.png in the build folder.
 #include "LevelEntry.h"
 
+#include "game/cards/CardDockSystem.h"
 #include "game/cards/EnergySystem.h"
+#include "game/cards/LabelComponent.h"
 #include "game/cards/ToolMarker.h"
 #include "game/cards/ToolTipSystem.h"
 #include "game/cutscenes/BlackBarSystem.h"
+#include "game/cutscenes/IntoBGMarker.h"
 #include "game/menus/PauseMenuSystem.h"
 
 #include "kv/ecs/EntityQuery.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
 #include "kv/render/DrawDepth.h"
 #include "kv/render/FrameGrab.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
 #include "kv/transform/WorldTransform.h"
 
+#include "kv/render/ImageReaders.h"
+
+#include "platform/Files.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -234,6 +248,95 @@ TEST_F(LevelDepths, WhatALevelDrawsLiesInItsLayerAndAMenuCoversTheEnergyCounter)
     game.Step(5);
     ExpectEverythingInItsLayer("pause");
     Draw("pause");
+}
+
+// The chapter card fades in over a hand already dealt (the level waits, paused,
+// with its hand at the foot of the view): at every alpha the card, its
+// lettering included, is blended over the hand's cards, never under them. Each
+// frame is drawn three times: as it is, without the card, and with the card
+// opaque, which must show the card's own picture where the hand lies.
+TEST_F(LevelDepths, TheChapterCardFadesInOverTheHandAtEveryAlpha)
+{
+    EventManager& events = *game.GetWorld().GetSystem<EventManager>();
+    events.Publish(EventManager::New<::EVENT::ChangeScene>(std::string(kLevel1), true, false));
+    events.Publish(EventManager::New<::EVENT::GameScene>(std::string(kLevel1)));
+    game.Step(2);
+    ASSERT_EQ(GetTimeScale(), 0.0) << "the level waits behind its card";
+
+    EntityQuery titles{With<IntoBGMarker>(), With<Renderer>()};
+    entities->RefreshQuery(titles);
+    ASSERT_EQ(titles.GetEntities().size(), 1u);
+    const Entity card = titles.GetEntities().front();
+    const std::string picturePath = entities->GetComponent<Renderer>(card).texture;
+    std::ifstream in(platform::ExecutableFolder() + "/" + platform::NativePath(picturePath), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto picture = KV::DecodeImage(bytes, error);
+    ASSERT_TRUE(picture && picture->format == KV::TexelFormat::Rgba8) << picturePath << " " << error;
+
+    // The window pixels (from the top) of each hand card's part inside the view.
+    const auto handPoints = [&] {
+        EntityQuery cameraQuery{With<Camera>(), With<TAG::GameCamera>(), With<WorldTransform>()};
+        entities->RefreshQuery(cameraQuery);
+        const KMFLOAT3 eye = cameraQuery.GetEntities().empty()
+                                 ? KMFLOAT3{0.0f, 0.0f, 0.0f}
+                                 : entities->GetComponent<WorldTransform>(cameraQuery.GetEntities().front()).position;
+        EntityQuery hand{With<Engine::CARD_COMPONENT::LabelComponent>(), With<Renderer>(), With<WorldTransform>()};
+        entities->RefreshQuery(hand);
+        const std::vector<Renderer> renderers = hand.GetComponents<Renderer>();
+        const std::vector<WorldTransform> placements = hand.GetComponents<WorldTransform>();
+        std::vector<std::pair<int, int>> points;
+        const float w = static_cast<float>(grab->width), h = static_cast<float>(grab->height);
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            if (!renderers[i].enabled)
+                continue;
+            const KMFLOAT3& at = placements[i].position;
+            const float x = w / 2.0f + (at.x - eye.x) * w / 1920.0f;
+            const float top = h / 2.0f - (at.y - eye.y + CardDockSystem::CardHeight / 2.0f) * h / 1080.0f;
+            const float bottom = std::min(h - 1.0f, h / 2.0f - (at.y - eye.y - CardDockSystem::CardHeight / 2.0f) * h / 1080.0f);
+            if (top < bottom - 8.0f && x > 0.0f && x < w)
+                for (const float share : {0.25f, 0.5f, 0.75f})
+                    points.emplace_back(static_cast<int>(x), static_cast<int>(top + (bottom - top) * share));
+        }
+        return points;
+    };
+
+    int compared = 0;
+    for (int step = 0; step < 130; step += 13) {
+        const Renderer shown = entities->GetComponent<Renderer>(card);
+        game.GetWorld().Draw();
+        const test::FramePixels as = *grab;
+        Renderer hidden = shown;
+        hidden.enabled = false;
+        entities->SetComponent(card, hidden);
+        game.GetWorld().Draw();
+        const test::FramePixels bare = *grab;
+        Renderer opaque = shown;
+        opaque.alpha = 1.0f;
+        entities->SetComponent(card, opaque);
+        game.GetWorld().Draw();
+        const test::FramePixels covered = *grab;
+        entities->SetComponent(card, shown);
+
+        const float alpha = std::clamp(shown.alpha, 0.0f, 1.0f);
+        const auto points = handPoints();
+        ASSERT_FALSE(points.empty()) << "no hand card in the view";
+        for (const auto& [x, y] : points) {
+            const auto p = as.At(x, y), under = bare.At(x, y), over = covered.At(x, y);
+            const std::size_t px = static_cast<std::size_t>(x) * picture->width / static_cast<std::size_t>(grab->width);
+            const std::size_t py = static_cast<std::size_t>(y) * picture->height / static_cast<std::size_t>(grab->height);
+            const std::size_t at = (py * picture->width + px) * 4;
+            for (std::size_t c = 0; c < 3; ++c) {
+                EXPECT_NEAR(over[c], picture->pixels[at + c], 16)
+                    << "the opaque card does not cover the hand at (" << x << "," << y << "), step " << step;
+                EXPECT_NEAR(p[c], alpha * static_cast<float>(over[c]) + (1.0f - alpha) * static_cast<float>(under[c]), 3.0f)
+                    << "not the card over the hand at (" << x << "," << y << "), alpha " << alpha;
+            }
+            compared += std::abs(under[0] - over[0]) + std::abs(under[1] - over[1]) + std::abs(under[2] - over[2]) > 60;
+        }
+        game.Step(13);
+    }
+    EXPECT_GT(compared, 10) << "the hand's cards hardly differ from the card there: the test shows nothing";
 }
 
 } // namespace

@@ -222,6 +222,53 @@ TEST_F(WorldDraw, DisabledCamerasAndNoCamerasDrawNothing)
     EXPECT_TRUE(records.empty());
 }
 
+// Clears the world in the second pass of the first camera it sees and puts a
+// camera of the new scene in its place, as a button changing the scene does.
+class SceneSwitcher : public DrawableComponentSystem
+{
+public:
+    void OnCreate(std::uint32_t) override { priority = 1; } // before the recorder
+    void OnUpdate() override {}
+    void OnRender() override {}
+    void OnPostRender() override
+    {
+        if (switched)
+            return;
+        switched = true;
+        world->Clear();
+        Camera camera;
+        camera.Priority = 7;
+        newCamera = entityManager->CreateEntity(WorldTransform(), camera);
+    }
+    bool switched = false;
+    Entity newCamera{};
+};
+
+TEST_F(WorldDraw, AClearInACamerasPassEndsTheFrameUnpresentedAndTheNextDrawsTheNewScene)
+{
+    auto* switcher = world->AddSystem<SceneSwitcher>();
+    const Entity first = AddCamera(0);
+    AddCamera(1);
+    const std::uint64_t presented = world->GetPresentedFrameCount();
+    world->Draw();
+
+    // Nothing runs on after the clear: no later system's pass in the old
+    // camera's frame, no pass of the old world's other camera, and the frame
+    // of the old world, drawn before the clear, is not put on the screen.
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].pass, "render");
+    EXPECT_EQ(records[0].camera, first);
+    EXPECT_EQ(world->GetPresentedFrameCount(), presented);
+    EXPECT_FALSE(entities->HasComponent<TAG::CurrentCamera>(switcher->newCamera));
+
+    records.clear();
+    world->Draw();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].camera, switcher->newCamera);
+    EXPECT_EQ(records[1].camera, switcher->newCamera);
+    EXPECT_EQ(world->GetPresentedFrameCount(), presented + 1);
+}
+
 class SceneFiles : public WorldDraw
 {
 protected:

@@ -273,24 +273,36 @@ TEST_F(SceneChangeTest, FirstClickLoadingAnotherSceneSilencesTheOthers) {
     EXPECT_EQ(probe->pixel, Green);
 }
 
-TEST_F(SceneChangeTest, TheFrameOfTheClickShowsEveryWidgetThoughItsHandlerChangedTheScene) {
-    // Drawn after the clicked button in the old order; a loading scene keeps
-    // this frame on the screen for a while.
+// The whole frame of widgets is drawn before any handler runs. A handler that
+// changes the scene ends the frame: no system drawn after the widgets reads
+// it, and the frame is not presented, so the screen keeps the last frame,
+// every widget drawn, while the new scene loads, and the frame after shows the
+// new scene alone.
+TEST_F(SceneChangeTest, AClickThatChangesTheSceneLeavesTheLastFrameUntilTheNewOneIsDrawn) {
     AddButton("far", 300, 0, 0.4f);
+    probe->x = 300;
     Frame();
+    EXPECT_EQ(probe->pixel, Red) << "the far button, on the screen before the click";
     log->after = [&](const std::string& line) {
         if (line == "click one") {
             world->Clear();
             world->LoadScene(scenePath);
         }
     };
-    probe->x = 300;
     const int passes = probe->passes;
+    const std::uint64_t presented = world->GetPresentedFrameCount();
     MouseAt(15, 0);
     Left(true);
     EXPECT_EQ(Frame(), (Lines{"press one", "click one"}));
-    ASSERT_GT(probe->passes, passes);
-    EXPECT_EQ(probe->pixel, Red) << "the far button, in its normal picture";
+    EXPECT_EQ(probe->passes, passes) << "a pass after the clear saw the frame of the old scene";
+    EXPECT_EQ(world->GetPresentedFrameCount(), presented) << "the frame of the old scene was presented after the clear";
+    log->after = nullptr;
+
+    Left(false);
+    MouseAt(200, 200);
+    Frame();
+    EXPECT_EQ(probe->pixel, (Rgb{0, 255, 255})) << "the new scene's clear colour where the far button was";
+    EXPECT_EQ(world->GetPresentedFrameCount(), presented + 1);
 }
 
 TEST_F(SceneChangeTest, CommandsQueuedForClearedButtonsComeToNothing) {

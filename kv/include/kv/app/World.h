@@ -23,7 +23,9 @@ public:
 
     // One frame: each active camera in ascending priority draws every drawable
     // system's two passes into its viewport, then the ImGui frame and the buffer
-    // swap. With no camera nothing is presented.
+    // swap. With no camera nothing is presented. A pass that clears the world (a
+    // button's handler changing the scene) ends the frame at once: no later
+    // pass or camera runs and the frame is not presented.
     void Draw();
 
     // With this on, Draw presents a frame only when it may look different from

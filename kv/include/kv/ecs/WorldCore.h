@@ -108,6 +108,8 @@ protected:
     bool released = false;
     // Depth of update and draw passes in progress (a scene load may nest one).
     std::int32_t passDepth = 0;
+    // Clears so far: a pass that sees it change knows the entities it read are gone.
+    std::uint64_t clears = 0;
 };
 
 template <class T>

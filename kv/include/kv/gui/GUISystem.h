@@ -14,9 +14,11 @@
 // at once. While the system is disabled the widgets are still drawn with their
 // state textures, but nothing is published and nothing changes.
 //
-// A handler may clear the world (a menu changing scene on a click): the pass
-// then stops at once, so the widgets that went are neither drawn, read, told
-// about nor queued for, and the mouse state is still stored.
+// The whole frame of widgets is drawn first; the handlers run after it. A
+// handler may clear the world (a menu changing scene on a click): the pass
+// then stops at once, so the widgets that went are neither read, told about
+// nor queued for, and the mouse state is still stored; the world ends that
+// frame unpresented (World::Draw).
 //
 // A drawable system in update group 3 with priority 1.
 #pragma once

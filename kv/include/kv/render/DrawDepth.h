@@ -1,7 +1,11 @@
 // The one depth order of everything a level draws, back to front. Sprites and
 // texts are drawn by ascending world z in one pass; the game camera stands at
 // z -1 and sees z -2 to 0, so a picture pinned to it takes its layer's depth
-// less the camera's (Pinned). The cursor is drawn after everything else.
+// less the camera's (Pinned). Widgets (the pause menu's buttons, the fade
+// panel) are drawn after the sprites and texts of the camera, among themselves
+// by the same depths, and only then do their press, click and hover handlers
+// run; a handler that clears the world (a scene change) ends the frame there,
+// unpresented. The cursor is drawn after everything else.
 //
 //   backdrop and board              -1.95, -1.9
 //   terrain, units and effects      by board row: -0.6 for the front row, 0.01
