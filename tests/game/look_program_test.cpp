@@ -71,8 +71,12 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
     std::this_thread::sleep_for(1s);
     const Frame resting = display->Grab();
     ASSERT_TRUE(program->MovePointerTo(program->Left() + 2, program->Top() + program->Height() - 3));
-    std::this_thread::sleep_for(1s);
-    const Frame moved = display->Grab();
+    // A loaded machine may take a while to draw the pointer's new place.
+    Frame moved;
+    WaitFor(60s, [&] {
+        moved = display->Grab();
+        return Differing(resting, moved, kRestX + 8, kRestY + 8, 10) > 40;
+    });
     KeepFrame("menu-cursor-resting", resting);
     EXPECT_GT(Differing(resting, moved, kRestX + 8, kRestY + 8, 10), 40)
         << "no cursor at the resting pointer before it moved";

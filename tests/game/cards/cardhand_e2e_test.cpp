@@ -1,7 +1,10 @@
 // The hand's feedback in the real game: GameWorld runs its main loop while
 // mouse events go through the window system's queue, one per pass, as a
-// player's would. A level-like board is built in code (a camera, three
-// enemies, the scene events a level entry sends); the frames are read back.
+// player's would. The loop runs on a stepped clock (SteppedGame), one step a
+// pass, so that the steps the script counts and the frames it reads do not
+// depend on the machine's speed. A level-like board is built in code (a
+// camera, three enemies, the scene events a level entry sends); the frames
+// are read back.
 //
 // The game's card controller runs too: it deals its own hand at the level
 // entry, which the script replaces by a known one in the controller's hand, and
@@ -10,6 +13,7 @@
 // the flight of a card played with the mouse is followed in
 // cardplay_game_test.cpp.
 #include "game/GameWorld.h"
+#include "game/SteppedGame.h"
 #include "game/cards/AddHoverOver.h"
 #include "game/cards/BuffManagerSystem.h"
 #include "game/cards/CardDockSystem.h"
@@ -280,7 +284,7 @@ private:
     int readyAt = 5;
 };
 
-class HandGame : public GameWorld {
+class HandGame : public SteppedGame<GameWorld> {
 public:
     HandGame(Seen* seen_, std::function<void(HandScript&)> script_) : seen(seen_), script(std::move(script_)) {}
     void Init() override

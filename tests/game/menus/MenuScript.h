@@ -1,10 +1,13 @@
 // Drives the real game as a player would: GameWorld runs its main loop while a
 // drawable system registered after the game's own reads each finished frame
 // and plays a script of clicks through the window system's queue; the clicks
-// reach the game through the platform's pump, one message per pass.
+// reach the game through the platform's pump, one message per pass. The loop
+// runs on a stepped clock (SteppedGame), one step a pass: the frames a script
+// sees and the steps it counts do not depend on the machine's speed.
 #pragma once
 
 #include "game/GameWorld.h"
+#include "game/SteppedGame.h"
 
 #include "kv/app/Input.h"
 #include "kv/app/World.h"
@@ -186,9 +189,10 @@ protected:
     GLint height = 0;
 };
 
-// The game with a script of type S (a MenuScript) registered after its systems.
+// The game with a script of type S (a MenuScript) registered after its
+// systems; Run plays it on the stepped clock.
 template <class S = MenuScript>
-class ScriptedGame : public GameWorld {
+class ScriptedGame : public SteppedGame<GameWorld> {
 public:
     ScriptedGame(ScriptOutcome* outcome_, std::vector<MenuScript::Step> steps_)
         : outcome(outcome_), steps(std::move(steps_))

@@ -18,6 +18,7 @@
 #include "kv/gui/GuiWidget.h"
 #include "kv/render/Renderer.h"
 #include "kv/text/Font.h"
+#include "kv/transform/WorldTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,10 @@ struct Journey : ScriptOutcome {
     bool inGame = false;
     int levelFrom = -1; // frames drawn before the level was first seen
     bool fadeOver = false;
-    // The level's fade in: the panel's alpha and the frame's brightness, per frame.
+    // The level's fade in: the panel's alpha, whether it is placed (drawn),
+    // and the frame's brightness, per frame.
     std::vector<float> panelAlphas;
+    std::vector<bool> panelPlaced;
     std::vector<int> brightness;
     // The panel's alpha after each update step while it is there.
     std::vector<float> stepAlphas;
@@ -152,6 +155,12 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
                     const float alpha =
                         shown ? t.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha : 0.0f;
                     j.panelAlphas.push_back(std::max(alpha, 0.0f));
+                    // The panel is made with a Transform alone: the transform
+                    // system gives it its placement over its next steps, and
+                    // until then it is drawn nowhere.
+                    j.panelPlaced.push_back(
+                        shown && t.Entities().HasComponent<KV::COMPONENT::WorldTransform>(panels.front()) &&
+                        t.Entities().GetComponent<KV::COMPONENT::WorldTransform>(panels.front()).scale.x != 0.0f);
                     j.brightness.push_back(Brightness(t));
                     KV::EntityQuery cards{KV::With<IntoBGMarker>(), KV::With<KV::COMPONENT::Renderer>()};
                     t.Entities().RefreshQuery(cards);
@@ -216,12 +225,19 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
         EXPECT_NEAR(seen.stepAlphas[i - 1] - seen.stepAlphas[i], step, 1e-4f) << "step " << i;
     EXPECT_LE(seen.stepAlphas.back(), step + 1e-3f) << "it runs down to clear";
     EXPECT_NEAR(static_cast<double>(seen.stepAlphas.size()), 1.0 / step, 3.0);
-    // A loaded machine may run several steps before a frame: each frame is
-    // read against the panel's alpha of that frame, not against a clock.
+    // The loop runs one step a pass (a stepped clock): a frame follows every
+    // step of the fade, and each is read against the panel as it found it.
+    EXPECT_NEAR(static_cast<double>(seen.panelAlphas.size()), static_cast<double>(seen.stepAlphas.size()), 2.0);
     ASSERT_GE(seen.panelAlphas.size(), 2u);
+    ASSERT_EQ(seen.panelPlaced.size(), seen.panelAlphas.size());
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";
+    // The panel is placed by the step after the one that gave it its
+    // matrices: only the first frame after the entry may show the level
+    // without it (one step after the load), every later one is covered.
+    for (std::size_t i = 1; i + 1 < seen.panelPlaced.size(); ++i)
+        EXPECT_TRUE(seen.panelPlaced[i]) << "frame " << i << " drawn without the panel";
     const double shown = seen.brightness.back();
     EXPECT_GT(shown, 8.0) << "the level is drawn once the fade is over";
     // Each frame shows the level darkened by the panel over it (a panel at
@@ -231,8 +247,9 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     // F + (C - F) c for the field's F and the card's C, fitted over the frames.
     ASSERT_EQ(seen.cardAlphas.size(), seen.brightness.size());
     double saa = 0, sab = 0, sbb = 0, say = 0, sby = 0;
+    const auto drawnAlpha = [&seen](std::size_t i) { return seen.panelPlaced[i] ? seen.panelAlphas[i] : 0.0; };
     for (std::size_t i = 0; i < seen.brightness.size(); ++i) {
-        const double dark = 1.0 - seen.panelAlphas[i];
+        const double dark = 1.0 - drawnAlpha(i);
         const double a = dark * (1.0 - seen.cardAlphas[i]), b = dark * seen.cardAlphas[i];
         saa += a * a;
         sab += a * b;
@@ -245,8 +262,9 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     const double field = (say * sbb - sby * sab) / det, card = (saa * sby - sab * say) / det;
     for (std::size_t i = 0; i < seen.brightness.size(); ++i) {
         const double level = field + (card - field) * seen.cardAlphas[i];
-        EXPECT_NEAR(seen.brightness[i], level * (1.0 - seen.panelAlphas[i]), std::max(4.0, level * 0.1))
-            << "frame " << i << ", panel alpha " << seen.panelAlphas[i] << ", card alpha " << seen.cardAlphas[i]
+        EXPECT_NEAR(seen.brightness[i], level * (1.0 - drawnAlpha(i)), std::max(4.0, level * 0.1))
+            << "frame " << i << ", panel alpha " << seen.panelAlphas[i] << (seen.panelPlaced[i] ? "" : " (not placed)")
+            << ", card alpha " << seen.cardAlphas[i]
             << "; field " << field << ", card " << card;
     }
     EXPECT_GT(seen.levelEntities, 0u);

@@ -2,13 +2,15 @@
 // a generated level (a board, a camera, a player warrior and an enemy warrior
 // walking up to it) while keys, clicks and focus changes are pushed into the
 // window system's queue, as a player's would arrive. Frames are read back to
-// see the menu and pages and whether the level moves.
+// see the menu and pages and whether the level moves. The loop runs on a
+// stepped clock (SteppedGame), one step a pass, whatever the machine's speed.
 #include "HeldClick.h"
 
 #include "kv/board/UnitScenes.h"
 #include "platform/EventKit.h"
 
 #include "game/GameWorld.h"
+#include "game/SteppedGame.h"
 #include "game/events/ChangeScene.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/BackToMenuSystem.h"
@@ -213,7 +215,7 @@ private:
 
 // Enters the generated level as the overworld does: the two pause pages that
 // the level entry creates, then the scene change into a level.
-class LevelGame : public GameWorld {
+class LevelGame : public SteppedGame<GameWorld> {
 public:
     LevelGame(Seen* seen_, std::string level_, std::vector<LevelScript::Step> steps_)
         : seen(seen_), level(std::move(level_)), steps(std::move(steps_))

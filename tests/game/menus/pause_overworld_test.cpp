@@ -17,7 +17,6 @@
 #include "kv/audio/AudioSystem.h"
 #include "kv/board/CharacterData.h"
 #include "kv/core/GameClock.h"
-#include "kv/core/TimeSource.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/transform/Transform.h"
 
@@ -127,18 +126,6 @@ public:
     int hovers = 0;
 };
 
-// The steady clock, except that a script may skip a stretch of time: the
-// game then runs the skipped steps in its next pass, as after a long frame.
-class SkippingClock final : public KV::TimeSource {
-public:
-    std::int64_t Now() const override { return steady.Now() + skipped; }
-    void Skip(double seconds) { skipped += static_cast<std::int64_t>(seconds * 1e9); }
-
-private:
-    KV::SteadyTimeSource steady;
-    std::int64_t skipped = 0;
-};
-
 // A step that waits until `ready` has held for `frames` frames in a row.
 OverworldScript::Step After(int frames, std::function<bool(OverworldScript&)> ready,
                             std::function<void(OverworldScript&)> then)
@@ -156,7 +143,6 @@ OverworldScript::Step After(int frames, std::function<bool(OverworldScript&)> re
 TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
 {
     Seen seen;
-    SkippingClock clock;
     const auto always = [](OverworldScript&) { return true; };
     const auto release = [](MenuScript& m) { return m.Release(); };
     std::vector<MenuScript::Step> steps = {
@@ -188,7 +174,7 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
         release,
         // The three seconds the card waits pass in one go.
         After(1, [](OverworldScript& s) { return !s.Pause().IsPaused(); },
-              [&](OverworldScript&) { clock.Skip(BlackBarSystem::TitleWait); }),
+              [](OverworldScript&) { SkipGameTime(BlackBarSystem::TitleWait); }),
         After(1, [](OverworldScript& s) { return s.World().GetSystem<BlackBarSystem>()->titleTimer < 0.0f; },
               [](OverworldScript& s) { s.PressDown({0.0f, 0.0f}); }),
         release,
@@ -305,8 +291,6 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
               }),
     };
     int code = -1;
-    KV::SetTimeSource(&clock);
-    KV::ResetFrameTimer();
     {
         ScriptedGame<OverworldScript> game(&seen, std::move(steps));
         if (game.HasContext())
@@ -314,8 +298,6 @@ TEST(PauseOverLevel1, ReachedThroughTheOverworldFreezesResumesAndGoesBack)
         else
             ADD_FAILURE() << "no GL context";
     }
-    KV::SetTimeSource(nullptr);
-    KV::ResetFrameTimer();
     KV::SetTimeScale(1.0);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(seen.timedOut);
