@@ -11,7 +11,11 @@
 #include "kv/gui/GuiWidget.h"
 #include "kv/render/Camera.h"
 #include "kv/render/Renderer.h"
+#include "kv/transform/LocalToWorld.h"
+#include "kv/transform/MathConversions.h"
 #include "kv/transform/Transform.h"
+#include "kv/transform/TransformMath.h"
+#include "kv/transform/WorldTransform.h"
 
 #include <cmath>
 #include <iostream>
@@ -67,8 +71,15 @@ Entity BlackScreenFadeSystem::CreatePanel(float cameraX, float cameraY, float st
     // The widget's alpha is the fade; the sprite itself stays invisible.
     const Renderer renderer(PanelTexture, 0.0f, "Resources\\Shaders\\PositionTexColorVertexShader.vs",
                             "Resources\\Shaders\\TexColorFragmentShader.fs", "Sprite", 4, true);
-    return entityManager->CreateEntity<Transform, GuiButton, GuiWidget, Renderer, BlackFadeComponent>(
-        transform, button, widget, renderer, BlackFadeComponent{});
+    // Placed as the transform system would place it, so the panel covers the
+    // very next frame: left to that system it would be drawn only two steps
+    // on, and a scene loaded within a step would show one frame unfaded.
+    const WorldTransform placement(transform.position, transform.rotation, transform.scale);
+    const LocalToWorld matrix(ToKm(ComposeLocalToWorld(ToGlm(transform.position), ToGlm(transform.rotation),
+                                                       ToGlm(transform.scale))));
+    return entityManager
+        ->CreateEntity<Transform, WorldTransform, LocalToWorld, GuiButton, GuiWidget, Renderer, BlackFadeComponent>(
+            transform, placement, matrix, button, widget, renderer, BlackFadeComponent{});
 }
 
 bool BlackScreenFadeSystem::IsPanel(Entity entity) const

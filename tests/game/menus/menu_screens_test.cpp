@@ -155,9 +155,9 @@ std::vector<MenuScript::Step> ToTheTutorial(bool watchFade)
                     const float alpha =
                         shown ? t.Entities().GetComponent<KV::COMPONENT::GuiWidget>(panels.front()).alpha : 0.0f;
                     j.panelAlphas.push_back(std::max(alpha, 0.0f));
-                    // The panel is made with a Transform alone: the transform
-                    // system gives it its placement over its next steps, and
-                    // until then it is drawn nowhere.
+                    // The panel is drawn from its placement: one it is made
+                    // without is given by the transform system two steps on,
+                    // and until then it is drawn nowhere.
                     j.panelPlaced.push_back(
                         shown && t.Entities().HasComponent<KV::COMPONENT::WorldTransform>(panels.front()) &&
                         t.Entities().GetComponent<KV::COMPONENT::WorldTransform>(panels.front()).scale.x != 0.0f);
@@ -233,10 +233,9 @@ TEST(Overworld, TheTutorialFadesInFromBlackWithItsSystemsRunning)
     for (std::size_t i = 1; i < seen.panelAlphas.size(); ++i)
         EXPECT_LE(seen.panelAlphas[i], seen.panelAlphas[i - 1]) << "frame " << i;
     EXPECT_EQ(seen.panelAlphas.back(), 0.0f) << "the panel is gone at the end";
-    // The panel is placed by the step after the one that gave it its
-    // matrices: only the first frame after the entry may show the level
-    // without it (one step after the load), every later one is covered.
-    for (std::size_t i = 1; i + 1 < seen.panelPlaced.size(); ++i)
+    // The panel is placed when it is made: no frame after the entry shows
+    // the level without it, the first one (one step after the load) included.
+    for (std::size_t i = 0; i + 1 < seen.panelPlaced.size(); ++i)
         EXPECT_TRUE(seen.panelPlaced[i]) << "frame " << i << " drawn without the panel";
     const double shown = seen.brightness.back();
     EXPECT_GT(shown, 8.0) << "the level is drawn once the fade is over";
