@@ -10,6 +10,7 @@
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
+#include "kv/ecs/Json.h"
 #include "kv/ecs/WorldCore.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/render/Camera.h"
@@ -93,13 +94,17 @@ void PlayPauseBarSystem::Play()
 {
     switch (EditorPlayState) {
     case Stopped: {
-        EditorPlayState = Playing;
         LookThrough(false);
         const std::string path = TemporaryScenePath();
-        sceneSaved = Editor::WriteSceneFile(*entityManager, path);
-        if (!sceneSaved)
+        // The file is the only way back at Stop: without it the game does not
+        // start on the world.
+        if (!Editor::WriteSceneFile(*entityManager, path)) {
+            LookThrough(true);
             std::cout << "Play could not save the world to \"" << platform::NativePath(path)
-                      << "\"; Stop will keep the world as the game leaves it" << std::endl;
+                      << "\"; the editor stays stopped" << std::endl;
+            break;
+        }
+        EditorPlayState = Playing;
         SetTimeScale(1.0);
         world->StartSystems();
         eventManager->Publish(EventManager::New<::EVENT::GameScene>(path));
@@ -111,19 +116,32 @@ void PlayPauseBarSystem::Play()
         eventManager->Publish(EventManager::New<SetUnPause>());
         break;
     case Playing:
-        EditorPlayState = Stopped;
-        world->StopSystems();
-        if (sceneSaved) {
-            world->Clear();
-            world->LoadScene(TemporaryScenePath());
-        }
-        sceneSaved = false;
-        LookThrough(true);
-        SetTimeScale(0.0);
+        Stop();
         break;
     default:
         break;
     }
+}
+
+void PlayPauseBarSystem::Stop()
+{
+    EditorPlayState = Stopped;
+    world->StopSystems();
+    // The world goes only once the file it comes back from has been read.
+    const std::string path = TemporaryScenePath();
+    JsonDocument scene;
+    std::string fault = world->ReadScene(path, scene);
+    if (fault.empty() && !EntityManager::IsScene(scene))
+        fault = "holds no scene";
+    if (fault.empty()) {
+        world->Clear();
+        entityManager->Deserialize(scene, path);
+    } else {
+        std::cout << "Stop kept the world as the game left it: \"" << platform::NativePath(path) << "\" "
+                  << fault << std::endl;
+    }
+    LookThrough(true);
+    SetTimeScale(0.0);
 }
 
 void PlayPauseBarSystem::Pause()

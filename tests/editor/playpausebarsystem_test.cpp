@@ -1,7 +1,7 @@
 // The play/pause bar in the real game on Level1: Play saves the world and
 // starts the game, whose units move; Pause stands the game clock still; Play
-// again stops and reloads the world as it was. A Play whose save failed keeps
-// the world at the Stop.
+// again stops and reloads the world as it was. A Play whose save failed stays
+// stopped; a Stop whose saved scene cannot be loaded keeps the world.
 #include "EditorGame.h"
 
 #include "kv/board/CharacterData.h"
@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace KV;
@@ -64,6 +65,13 @@ protected:
                 return false;
         }
         return true;
+    }
+    static int Occurrences(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
     }
     bool EditorCameraActive()
     {
@@ -144,26 +152,79 @@ TEST_F(PlayPauseBar, PlayRunsTheGamePauseStopsItsClockAndStopRestoresTheWorld)
     }
 }
 
-TEST_F(PlayPauseBar, AFailedSaveAtPlayKeepsTheWorldAtStop)
+// Without the saved world there is no way back at Stop: Play does not start
+// the game on the only copy.
+TEST_F(PlayPauseBar, AFailedSaveAtPlayStaysStopped)
 {
     const std::string temporary = platform::NativePath(PlayPauseBarSystem::TemporaryScenePath());
     std::filesystem::remove_all(temporary);
     std::filesystem::create_directories(temporary + "/blocked"); // a folder no file can replace
+    const std::size_t count = EntityCount();
     const auto before = Units();
     testing::internal::CaptureStdout();
     PressPlay();
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Play could not save the world"), std::string::npos) << said;
-    Frames(600);
-    const auto played = Units();
-    ASSERT_FALSE(played.empty());
-    PressPlay();
+    EXPECT_EQ(said, "Play could not save the world to \"" + temporary + "\"; the editor stays stopped\n");
     EXPECT_EQ(EditorPlayState, 2);
-    // Neither cleared nor reloaded: the units stand where the game left them.
-    const auto stopped = Units();
-    EXPECT_EQ(stopped.size(), played.size());
-    EXPECT_FALSE(SamePlaces(stopped, before));
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    Frames(120);
+    EXPECT_EQ(GetTimeScale(), 0.0);
     EXPECT_TRUE(EditorCameraActive());
+    EXPECT_EQ(ActiveGameCameras(), 0);
+    EXPECT_TRUE(Find("Resources\\").has_value()); // the editor's windows stay
+    EXPECT_EQ(EntityCount(), count);
+    EXPECT_TRUE(SamePlaces(Units(), before));
+    std::filesystem::remove_all(temporary);
+}
+
+// The world is cleared at Stop only once the saved scene has been read back:
+// a file taken away or overwritten since Play leaves the world as the game
+// left it, with one line, and the editor stopped.
+TEST_F(PlayPauseBar, StopKeepsTheWorldWhenTheSavedSceneCannotBeLoaded)
+{
+    const std::string temporary = platform::NativePath(PlayPauseBarSystem::TemporaryScenePath());
+    struct Case {
+        const char* what;
+        const char* text; // null: the file is removed
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"removed", nullptr, "does not exist"},
+        {"not JSON", "{ \"Archetypes\": [", "is not valid JSON"},
+        {"JSON but no scene", "[1, 2]", "holds no scene"},
+        {"an object without entities", "{}", "holds no scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressPlay();
+        ASSERT_EQ(EditorPlayState, 0);
+        std::filesystem::remove_all(temporary);
+        if (c.text) {
+            std::ofstream file(temporary);
+            file << c.text;
+        }
+        Frames(5);
+        EntityQuery query{With<CharacterData>()};
+        entities->RefreshQuery(query);
+        const std::vector<Entity> units = query.GetEntities();
+        ASSERT_FALSE(units.empty());
+
+        testing::internal::CaptureStdout();
+        PressPlay();
+        const std::string said = testing::internal::GetCapturedStdout();
+        // One line about the file (the game says what it does beside it).
+        EXPECT_NE(said.find("Stop kept the world as the game left it: \"" + temporary + "\" " + c.fault),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(Occurrences(said, "tmp.scene"), 1) << said;
+        EXPECT_EQ(EditorPlayState, 2);
+        EXPECT_EQ(GetTimeScale(), 0.0);
+        Frame();
+        EXPECT_TRUE(EditorCameraActive());
+        EXPECT_EQ(ActiveGameCameras(), 0);
+        for (const Entity unit : units)
+            EXPECT_TRUE(entities->IsAlive(unit)) << "the world was cleared";
+    }
     std::filesystem::remove_all(temporary);
 }
 
