@@ -4,8 +4,7 @@
 #include "editor/SceneFile.h"
 
 #include "game/events/GameScene.h"
-#include "game/events/SetPause.h"
-#include "game/events/SetUnPause.h"
+#include "game/menus/PauseMenuSystem.h"
 
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
@@ -111,9 +110,7 @@ void PlayPauseBarSystem::Play()
         break;
     }
     case Paused:
-        EditorPlayState = Playing;
-        SetTimeScale(1.0);
-        eventManager->Publish(EventManager::New<SetUnPause>());
+        Resume();
         break;
     case Playing:
         Stop();
@@ -146,18 +143,28 @@ void PlayPauseBarSystem::Stop()
 
 void PlayPauseBarSystem::Pause()
 {
-    // The game's systems set the time scale from their own pause state in
-    // every step: the pause goes to them as a pause request too, or the next
-    // step would undo it.
     if (EditorPlayState == Playing) {
         EditorPlayState = Paused;
         SetTimeScale(0.0);
-        eventManager->Publish(EventManager::New<SetPause>());
+        // The game's systems set the time scale from their pause state in
+        // every step: the bar holds a pause of its own there, which the game's
+        // own pause requests neither end nor are ended by.
+        if (PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>())
+            pause->pauseHeld = true;
     } else if (EditorPlayState == Paused) {
-        EditorPlayState = Playing;
-        SetTimeScale(1.0);
-        eventManager->Publish(EventManager::New<SetUnPause>());
+        Resume();
     }
+}
+
+void PlayPauseBarSystem::Resume()
+{
+    EditorPlayState = Playing;
+    PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>();
+    if (pause)
+        pause->pauseHeld = false;
+    // A pause the game holds (an information box open, a chapter card shown)
+    // goes on.
+    SetTimeScale(pause && pause->IsPaused() ? 0.0 : 1.0);
 }
 
 bool PlayPauseBarSystem::IconButton(const char* id, const char* icon)

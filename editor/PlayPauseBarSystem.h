@@ -4,7 +4,8 @@
 // game's cameras and starts the game (a failed save leaves the editor
 // stopped); Play while playing stops it and reloads that file, back on the
 // editor camera (a file that does not read as a scene leaves the world as the
-// game left it). Pause freezes and resumes game time.
+// game left it). Pause freezes game time until the bar resumes it, whatever
+// the game's own pauses do; resuming does not end a pause the game holds.
 #pragma once
 
 #include "kv/ecs/ComponentSystem.h"
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kPauseIcon = "Resources\\Engine\\Pause.dds";
 
 private:
+    // Playing again after a pause; a pause the game holds goes on.
+    void Resume();
     // Back to stopped: the world reloaded from the scene file when that file
     // reads as a scene, kept as the game left it otherwise.
     void Stop();

@@ -1,11 +1,17 @@
 // The play/pause bar in the real game on Level1: Play saves the world and
 // starts the game, whose units move; Pause stands the game clock still; Play
 // again stops and reloads the world as it was. A Play whose save failed stays
-// stopped; a Stop whose saved scene cannot be loaded keeps the world.
+// stopped; a Stop whose saved scene cannot be loaded keeps the world. The
+// bar's pause and the game's own pause requests hold apart.
 #include "EditorGame.h"
+
+#include "game/events/SetPause.h"
+#include "game/menus/PauseMenuSystem.h"
 
 #include "kv/board/CharacterData.h"
 #include "kv/core/GameClock.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/gui/ButtonEvents.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/transform/Transform.h"
@@ -226,6 +232,65 @@ TEST_F(PlayPauseBar, StopKeepsTheWorldWhenTheSavedSceneCannotBeLoaded)
             EXPECT_TRUE(entities->IsAlive(unit)) << "the world was cleared";
     }
     std::filesystem::remove_all(temporary);
+}
+
+// The bar's pause and the game's own pause requests (the information box,
+// the chapter card) are apart: the bar's Play does not end a pause the game
+// holds, and a click that ends the game's pause does not end the bar's.
+TEST_F(PlayPauseBar, PauseAndTheGamesPauseRequestsHoldApart)
+{
+    PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>();
+    ASSERT_NE(pause, nullptr);
+    EventManager* events = world->GetSystem<EventManager>();
+    const auto timeStandsStill = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (GetTimeScale() != 0.0)
+                return false;
+        }
+        return true;
+    };
+    // What a click on any game button sets off: the tool tips lift the game's
+    // pause request.
+    const auto clickAGameButton = [&] {
+        events->Publish(EventManager::New<KV::EVENT::OnButtonClickEvent>("SomeButton", world));
+    };
+
+    PressPlay();
+    ASSERT_EQ(EditorPlayState, 0);
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    // The game pauses as the information box does; the bar pauses and plays.
+    events->Publish(EventManager::New<SetPause>());
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 1);
+    PressPlay();
+    EXPECT_EQ(EditorPlayState, 0);
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    EXPECT_TRUE(timeStandsStill(30)) << "the bar's Play ended the game's pause";
+    EXPECT_TRUE(pause->pauseRequested);
+    clickAGameButton();
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    // The bar pauses; the game pauses and a click ends the game's pause.
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 1);
+    EXPECT_TRUE(timeStandsStill(5));
+    events->Publish(EventManager::New<SetPause>());
+    clickAGameButton();
+    EXPECT_FALSE(pause->pauseRequested);
+    EXPECT_TRUE(timeStandsStill(30)) << "the game's click ended the bar's pause";
+    EXPECT_EQ(EditorPlayState, 1);
+    // The bar's Pause button resumes as its Play does.
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 0);
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    PressPlay(); // stops
+    EXPECT_EQ(EditorPlayState, 2);
 }
 
 } // namespace
