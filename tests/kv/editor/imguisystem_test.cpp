@@ -242,6 +242,9 @@ TEST_F(ImGuiHost, ExtraMouseButtonsPressAndReleaseTheLeftButton)
             if (message.message != platform::WM_MOUSELEAVE && message.message != platform::WM_ACTIVATE)
                 platform::DispatchMessage(message);
     };
+    // The display may be shared: the real pointer's moves and crossings, and
+    // other windows taking the focus, are kept out of the script.
+    const eventkit::ScriptedFocusOnly scriptedOnly;
     eventkit::DrainUntilQuiet();
 
     // A button at a known place, drawn by a bar the host calls every frame.
