@@ -4,12 +4,12 @@
 #include "editor/SceneFile.h"
 
 #include "game/events/GameScene.h"
-#include "game/events/SetPause.h"
-#include "game/events/SetUnPause.h"
+#include "game/menus/PauseMenuSystem.h"
 
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
+#include "kv/ecs/Json.h"
 #include "kv/ecs/WorldCore.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/render/Camera.h"
@@ -93,53 +93,78 @@ void PlayPauseBarSystem::Play()
 {
     switch (EditorPlayState) {
     case Stopped: {
-        EditorPlayState = Playing;
         LookThrough(false);
         const std::string path = TemporaryScenePath();
-        sceneSaved = Editor::WriteSceneFile(*entityManager, path);
-        if (!sceneSaved)
+        // The file is the only way back at Stop: without it the game does not
+        // start on the world.
+        if (!Editor::WriteSceneFile(*entityManager, path)) {
+            LookThrough(true);
             std::cout << "Play could not save the world to \"" << platform::NativePath(path)
-                      << "\"; Stop will keep the world as the game leaves it" << std::endl;
+                      << "\"; the editor stays stopped" << std::endl;
+            break;
+        }
+        EditorPlayState = Playing;
         SetTimeScale(1.0);
         world->StartSystems();
         eventManager->Publish(EventManager::New<::EVENT::GameScene>(path));
         break;
     }
     case Paused:
-        EditorPlayState = Playing;
-        SetTimeScale(1.0);
-        eventManager->Publish(EventManager::New<SetUnPause>());
+        Resume();
         break;
     case Playing:
-        EditorPlayState = Stopped;
-        world->StopSystems();
-        if (sceneSaved) {
-            world->Clear();
-            world->LoadScene(TemporaryScenePath());
-        }
-        sceneSaved = false;
-        LookThrough(true);
-        SetTimeScale(0.0);
+        Stop();
         break;
     default:
         break;
     }
 }
 
+void PlayPauseBarSystem::Stop()
+{
+    EditorPlayState = Stopped;
+    world->StopSystems();
+    // The world goes only once the file it comes back from has been read.
+    const std::string path = TemporaryScenePath();
+    JsonDocument scene;
+    std::string fault = world->ReadScene(path, scene);
+    if (fault.empty() && !EntityManager::IsScene(scene))
+        fault = "holds no scene";
+    if (fault.empty()) {
+        world->Clear();
+        entityManager->Deserialize(scene, path);
+    } else {
+        std::cout << "Stop kept the world as the game left it: \"" << platform::NativePath(path) << "\" "
+                  << fault << std::endl;
+    }
+    LookThrough(true);
+    SetTimeScale(0.0);
+}
+
 void PlayPauseBarSystem::Pause()
 {
-    // The game's systems set the time scale from their own pause state in
-    // every step: the pause goes to them as a pause request too, or the next
-    // step would undo it.
     if (EditorPlayState == Playing) {
         EditorPlayState = Paused;
         SetTimeScale(0.0);
-        eventManager->Publish(EventManager::New<SetPause>());
+        // The game's systems set the time scale from their pause state in
+        // every step: the bar holds a pause of its own there, which the game's
+        // own pause requests neither end nor are ended by.
+        if (PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>())
+            pause->pauseHeld = true;
     } else if (EditorPlayState == Paused) {
-        EditorPlayState = Playing;
-        SetTimeScale(1.0);
-        eventManager->Publish(EventManager::New<SetUnPause>());
+        Resume();
     }
+}
+
+void PlayPauseBarSystem::Resume()
+{
+    EditorPlayState = Playing;
+    PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>();
+    if (pause)
+        pause->pauseHeld = false;
+    // A pause the game holds (an information box open, a chapter card shown)
+    // goes on.
+    SetTimeScale(pause && pause->IsPaused() ? 0.0 : 1.0);
 }
 
 bool PlayPauseBarSystem::IconButton(const char* id, const char* icon)

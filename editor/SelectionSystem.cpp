@@ -178,16 +178,12 @@ void SelectionSystem::OnPostRender()
 {
     if (!dragging || program == 0 || planeVao == 0)
         return;
+    // Drawn with the camera of this pass: the rectangle lies in the world
+    // where the drag spanned it, and each camera shows it where it sees that.
     const std::vector<Camera> drawn = queries[kDrawnCamera].GetComponents<Camera>();
     if (drawn.empty() || !drawn.front().Active)
         return;
-    // The rectangle was spanned in the editor camera's world positions: it is
-    // drawn with that camera in every camera's pass, as the transform handles
-    // are, so that it lies under the pointer whichever camera is drawn.
-    const std::vector<Camera> editorCameras = queries[kEditorCameras].GetComponents<Camera>();
-    if (editorCameras.empty() || !editorCameras.front().Active)
-        return;
-    const Camera& camera = editorCameras.front();
+    const Camera& camera = drawn.front();
 
     const float minX = std::min(dragStart.x, dragEnd.x);
     const float maxX = std::max(dragStart.x, dragEnd.x);

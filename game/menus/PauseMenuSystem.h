@@ -1,8 +1,9 @@
-// Owns the game's pause state: the menu-open, tactical-pause, pause-request and
-// page-open flags, from which every update sets the global time scale (0 while
-// the menu, the tactical pause or a pause request is on, 1 otherwise). The
-// flags are plain fields: the card controller, the tool tips and the tutorials
-// read and write them directly.
+// Owns the game's pause state: the menu-open, tactical-pause, pause-request,
+// page-open and pause-held flags, from which every update sets the global time
+// scale (0 while the menu, the tactical pause, a pause request or a held pause
+// is on, 1 otherwise). The flags are plain fields: the card controller, the
+// tool tips, the tutorials and the editor's play bar read and write them
+// directly.
 //
 // During a level Escape opens and closes the pause menu, built in code over the
 // running level at the camera; in every scene Space toggles the tactical pause.
@@ -46,14 +47,18 @@ public:
     void OnSetPause(SetPause* event);
     void OnSetUnPause(SetUnPause* event);
 
-    // Time scale 0 while any of the first three flags is set, 1 otherwise.
-    bool IsPaused() const { return menuOpen || tacticalPause || pauseRequested; }
+    // Time scale 0 while the menu, the tactical pause, a pause request or a
+    // held pause is on, 1 otherwise.
+    bool IsPaused() const { return menuOpen || tacticalPause || pauseRequested || pauseHeld; }
 
     KV::KeyboardState previousKeys;
     bool menuOpen = false;
     bool tacticalPause = false;
     bool pauseRequested = false;
     bool pageOpen = false;
+    // A pause held from outside the game (the editor's Pause button): SetPause
+    // and SetUnPause leave it alone, only its holder ends it.
+    bool pauseHeld = false;
 
 private:
     enum Query { OtherWidgets, Menu, CameraQuery };

@@ -114,6 +114,11 @@ bool ImGuiProcessMessage(const Message& message)
         return false;
     SDL_Event event;
     std::memcpy(&event, message.event.bytes.data(), sizeof(SDL_Event));
+    // ImGui knows three buttons: the extra ones (X1, X2) press and release
+    // its left button, and the back-end takes them for it.
+    if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+        (event.button.button == SDL_BUTTON_X1 || event.button.button == SDL_BUTTON_X2))
+        event.button.button = SDL_BUTTON_LEFT;
     ImGui_ImplSDL2_ProcessEvent(&event);
     Track(event);
     return true;

@@ -202,11 +202,13 @@ protected:
         return entities->GetComponent<KV::COMPONENT::Camera>(editorCamera);
     }
 
-    // The window pixel that the editor camera shows at a world point; found
-    // from the camera's own conversion, which is affine in each axis.
-    Pixel PixelOf(float worldX, float worldY) const
+    // The window pixel that the editor camera (or the given camera) shows at
+    // a world point; found from the camera's own conversion, which is affine
+    // in each axis.
+    Pixel PixelOf(float worldX, float worldY) const { return PixelOf(editorCamera, worldX, worldY); }
+    Pixel PixelOf(KV::Entity cameraEntity, float worldX, float worldY) const
     {
-        const KV::COMPONENT::Camera camera = EditorCameraValue();
+        const auto camera = entities->GetComponent<KV::COMPONENT::Camera>(cameraEntity);
         const KV::KMFLOAT4 viewport{0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
         const KV::KMFLOAT2 origin = KV::ScreenToWorld(camera, 0.0f, 0.0f, viewport);
         const KV::KMFLOAT2 step = KV::ScreenToWorld(camera, 100.0f, 100.0f, viewport);

@@ -1,11 +1,17 @@
 // The play/pause bar in the real game on Level1: Play saves the world and
 // starts the game, whose units move; Pause stands the game clock still; Play
-// again stops and reloads the world as it was. A Play whose save failed keeps
-// the world at the Stop.
+// again stops and reloads the world as it was. A Play whose save failed stays
+// stopped; a Stop whose saved scene cannot be loaded keeps the world. The
+// bar's pause and the game's own pause requests hold apart.
 #include "EditorGame.h"
+
+#include "game/events/SetPause.h"
+#include "game/menus/PauseMenuSystem.h"
 
 #include "kv/board/CharacterData.h"
 #include "kv/core/GameClock.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/gui/ButtonEvents.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/transform/Transform.h"
@@ -13,6 +19,7 @@
 #include "platform/Files.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace KV;
@@ -64,6 +71,13 @@ protected:
                 return false;
         }
         return true;
+    }
+    static int Occurrences(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
     }
     bool EditorCameraActive()
     {
@@ -144,27 +158,139 @@ TEST_F(PlayPauseBar, PlayRunsTheGamePauseStopsItsClockAndStopRestoresTheWorld)
     }
 }
 
-TEST_F(PlayPauseBar, AFailedSaveAtPlayKeepsTheWorldAtStop)
+// Without the saved world there is no way back at Stop: Play does not start
+// the game on the only copy.
+TEST_F(PlayPauseBar, AFailedSaveAtPlayStaysStopped)
 {
     const std::string temporary = platform::NativePath(PlayPauseBarSystem::TemporaryScenePath());
     std::filesystem::remove_all(temporary);
     std::filesystem::create_directories(temporary + "/blocked"); // a folder no file can replace
+    const std::size_t count = EntityCount();
     const auto before = Units();
     testing::internal::CaptureStdout();
     PressPlay();
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Play could not save the world"), std::string::npos) << said;
-    Frames(600);
-    const auto played = Units();
-    ASSERT_FALSE(played.empty());
-    PressPlay();
+    EXPECT_EQ(said, "Play could not save the world to \"" + temporary + "\"; the editor stays stopped\n");
     EXPECT_EQ(EditorPlayState, 2);
-    // Neither cleared nor reloaded: the units stand where the game left them.
-    const auto stopped = Units();
-    EXPECT_EQ(stopped.size(), played.size());
-    EXPECT_FALSE(SamePlaces(stopped, before));
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    Frames(120);
+    EXPECT_EQ(GetTimeScale(), 0.0);
     EXPECT_TRUE(EditorCameraActive());
+    EXPECT_EQ(ActiveGameCameras(), 0);
+    EXPECT_TRUE(Find("Resources\\").has_value()); // the editor's windows stay
+    EXPECT_EQ(EntityCount(), count);
+    EXPECT_TRUE(SamePlaces(Units(), before));
     std::filesystem::remove_all(temporary);
+}
+
+// The world is cleared at Stop only once the saved scene has been read back:
+// a file taken away or overwritten since Play leaves the world as the game
+// left it, with one line, and the editor stopped.
+TEST_F(PlayPauseBar, StopKeepsTheWorldWhenTheSavedSceneCannotBeLoaded)
+{
+    const std::string temporary = platform::NativePath(PlayPauseBarSystem::TemporaryScenePath());
+    struct Case {
+        const char* what;
+        const char* text; // null: the file is removed
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"removed", nullptr, "does not exist"},
+        {"not JSON", "{ \"Archetypes\": [", "is not valid JSON"},
+        {"JSON but no scene", "[1, 2]", "holds no scene"},
+        {"an object without entities", "{}", "holds no scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressPlay();
+        ASSERT_EQ(EditorPlayState, 0);
+        std::filesystem::remove_all(temporary);
+        if (c.text) {
+            std::ofstream file(temporary);
+            file << c.text;
+        }
+        Frames(5);
+        EntityQuery query{With<CharacterData>()};
+        entities->RefreshQuery(query);
+        const std::vector<Entity> units = query.GetEntities();
+        ASSERT_FALSE(units.empty());
+
+        testing::internal::CaptureStdout();
+        PressPlay();
+        const std::string said = testing::internal::GetCapturedStdout();
+        // One line about the file (the game says what it does beside it).
+        EXPECT_NE(said.find("Stop kept the world as the game left it: \"" + temporary + "\" " + c.fault),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(Occurrences(said, "tmp.scene"), 1) << said;
+        EXPECT_EQ(EditorPlayState, 2);
+        EXPECT_EQ(GetTimeScale(), 0.0);
+        Frame();
+        EXPECT_TRUE(EditorCameraActive());
+        EXPECT_EQ(ActiveGameCameras(), 0);
+        for (const Entity unit : units)
+            EXPECT_TRUE(entities->IsAlive(unit)) << "the world was cleared";
+    }
+    std::filesystem::remove_all(temporary);
+}
+
+// The bar's pause and the game's own pause requests (the information box,
+// the chapter card) are apart: the bar's Play does not end a pause the game
+// holds, and a click that ends the game's pause does not end the bar's.
+TEST_F(PlayPauseBar, PauseAndTheGamesPauseRequestsHoldApart)
+{
+    PauseMenuSystem* pause = world->GetSystem<PauseMenuSystem>();
+    ASSERT_NE(pause, nullptr);
+    EventManager* events = world->GetSystem<EventManager>();
+    const auto timeStandsStill = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (GetTimeScale() != 0.0)
+                return false;
+        }
+        return true;
+    };
+    // What a click on any game button sets off: the tool tips lift the game's
+    // pause request.
+    const auto clickAGameButton = [&] {
+        events->Publish(EventManager::New<KV::EVENT::OnButtonClickEvent>("SomeButton", world));
+    };
+
+    PressPlay();
+    ASSERT_EQ(EditorPlayState, 0);
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    // The game pauses as the information box does; the bar pauses and plays.
+    events->Publish(EventManager::New<SetPause>());
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 1);
+    PressPlay();
+    EXPECT_EQ(EditorPlayState, 0);
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    EXPECT_TRUE(timeStandsStill(30)) << "the bar's Play ended the game's pause";
+    EXPECT_TRUE(pause->pauseRequested);
+    clickAGameButton();
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    // The bar pauses; the game pauses and a click ends the game's pause.
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 1);
+    EXPECT_TRUE(timeStandsStill(5));
+    events->Publish(EventManager::New<SetPause>());
+    clickAGameButton();
+    EXPECT_FALSE(pause->pauseRequested);
+    EXPECT_TRUE(timeStandsStill(30)) << "the game's click ended the bar's pause";
+    EXPECT_EQ(EditorPlayState, 1);
+    // The bar's Pause button resumes as its Play does.
+    PressPause();
+    EXPECT_EQ(EditorPlayState, 0);
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 1.0);
+
+    PressPlay(); // stops
+    EXPECT_EQ(EditorPlayState, 2);
 }
 
 } // namespace

@@ -105,6 +105,55 @@ TEST_F(EditorDrawing, HandlesAndSelectionRectangleShowInTheEditorCamera)
     EXPECT_TRUE(Black(grab->At(PixelOf(9800.0f, -120.0f))));
 }
 
+// Every camera's pass draws the rectangle with the camera being drawn. The
+// drag is spanned in the editor camera's view; a game camera looking 200
+// units further right, drawn last and cleared to black, shows the rectangle
+// where that camera sees it, not where the editor camera does. Both look at a
+// place of the world where nothing of the level lies.
+TEST_F(EditorDrawing, SelectionRectangleIsDrawnWithTheCameraBeingDrawn)
+{
+    using namespace KV::COMPONENT;
+    KV::EntityQuery levelCameras{KV::With<Camera>(), KV::Without<TAG::EditorCamera>()};
+    entities->RefreshQuery(levelCameras);
+    for (const KV::Entity camera : levelCameras.GetEntities()) {
+        auto value = entities->GetComponent<Camera>(camera);
+        value.Active = false;
+        entities->SetComponent(camera, value);
+    }
+    auto place = TransformOf(editorCamera);
+    place.position.x = 10000.0f;
+    entities->SetComponent(editorCamera, place);
+    Camera view({0.0f, 0.0f, 0.0f}, Camera::Orthographic, true, 1, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f, 1.0f, 90.0f,
+                1280.0f, 720.0f);
+    const KV::Entity gameCamera = entities->CreateEntity<Transform, WorldTransform, LocalToWorld, Camera>(
+        Transform({10200.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(),
+        LocalToWorld(), view);
+    Pass(2);
+    ASSERT_GT(grab->width, 0);
+
+    const Pixel from = PixelOf(9700.0f, -50.0f);
+    const Pixel to = PixelOf(9900.0f, -200.0f);
+    MoveTo(from);
+    Pass();
+    Press(from);
+    Pass();
+    MoveTo(to);
+    Pass();
+    EXPECT_TRUE(grab->Save("editor_selection_game_camera.png"));
+    // Where the game camera shows the rectangle: translucent green over black.
+    const Pixel inside = PixelOf(gameCamera, 9800.0f, -120.0f);
+    ASSERT_GE(inside.x, 0);
+    const Rgba shown = grab->At(inside);
+    EXPECT_NEAR(shown[0], 0, 2);
+    EXPECT_NEAR(shown[1], 77, 3);
+    EXPECT_NEAR(shown[2], 0, 2);
+    EXPECT_TRUE(Black(grab->At(PixelOf(gameCamera, 9690.0f, -120.0f))));
+    // Where the editor camera would show it, right of that, nothing.
+    EXPECT_TRUE(Black(grab->At(PixelOf(9890.0f, -120.0f))));
+    Release(to);
+    Pass();
+}
+
 TEST_F(EditorDrawing, HandlesOverTheLevelToLookAt)
 {
     const KV::Entity box = AddBox(-200.0f, 100.0f, 0.5f, 40.0f, 40.0f);
@@ -118,12 +167,17 @@ TEST_F(EditorDrawing, HandlesOverTheLevelToLookAt)
     MoveTo(PixelOf(400.0f, -100.0f));
     Pass();
     EXPECT_TRUE(grab->Save("editor_over_level1.png"));
-    // Whichever camera is drawn last, the rectangle lies under the drag and
-    // the handles on the box, in the editor camera's view.
-    const Rgba inside = grab->At(PixelOf(250.0f, 25.0f));
+    // The level's camera is drawn last: the rectangle lies where it sees the
+    // drag, the handles on the box in the editor camera's view.
+    KV::EntityQuery levelCamera{KV::With<KV::COMPONENT::Camera>(),
+                                KV::Without<KV::COMPONENT::TAG::EditorCamera>()};
+    entities->RefreshQuery(levelCamera);
+    ASSERT_EQ(levelCamera.GetEntities().size(), 1u);
+    const KV::Entity level = levelCamera.GetEntities().front();
+    const Rgba inside = grab->At(PixelOf(level, 250.0f, 25.0f));
     EXPECT_GT(inside[1], inside[0] + 40);
     EXPECT_GT(inside[1], inside[2] + 40);
-    const Rgba corner = grab->At(PixelOf(395.0f, -95.0f));
+    const Rgba corner = grab->At(PixelOf(level, 395.0f, -95.0f));
     EXPECT_GT(corner[1], corner[0] + 40);
     const Rgba arrow = grab->At(PixelOf(-200.0f, 100.0f + 40.0f));
     EXPECT_GT(arrow[1], arrow[0] + 40); // the up arrow is green

@@ -293,6 +293,14 @@ void EntityManager::Serialize(PrettyWriter& writer)
     writer.EndObject();
 }
 
+bool EntityManager::IsScene(const JsonValue& document)
+{
+    if (!document.IsObject())
+        return false;
+    const JsonValue* archetypes = Member(document, "Archetypes");
+    return archetypes && archetypes->IsArray();
+}
+
 void EntityManager::Deserialize(const JsonDocument& document, std::string_view source)
 {
     const SourceReport report(source);

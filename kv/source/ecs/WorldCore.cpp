@@ -189,28 +189,30 @@ void WorldCore::Release()
 
 void WorldCore::LoadScene(const std::string& path)
 {
-    std::string text;
-    const platform::FileRead read = platform::ReadFileText(path, text);
-    if (read != platform::FileRead::Read)
-    {
-        std::cout << "Scene \"" << path << "\" " << platform::DescribeFileRead(read) << "; nothing was loaded\n";
-        return;
-    }
-
     JsonDocument document;
-    ParseJson(document, text);
-    if (!document.HasParseError() && document.IsNull())
+    const std::string fault = ReadScene(path, document);
+    if (!fault.empty())
     {
-        std::cout << "Scene \"" << path << "\" holds no scene; nothing was loaded\n";
-        return;
-    }
-    if (document.HasParseError())
-    {
-        std::cout << "Scene \"" << path << "\" is not valid JSON (" << rapidjson::GetParseError_En(document.GetParseError())
-                  << " at offset " << document.GetErrorOffset() << "); nothing was loaded\n";
+        std::cout << "Scene \"" << path << "\" " << fault << "; nothing was loaded\n";
         return;
     }
     entityManager->Deserialize(document, path);
+}
+
+std::string WorldCore::ReadScene(const std::string& path, JsonDocument& document) const
+{
+    std::string text;
+    const platform::FileRead read = platform::ReadFileText(path, text);
+    if (read != platform::FileRead::Read)
+        return platform::DescribeFileRead(read);
+
+    ParseJson(document, text);
+    if (document.HasParseError())
+        return std::string("is not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+               " at offset " + std::to_string(document.GetErrorOffset()) + ")";
+    if (document.IsNull())
+        return "holds no scene";
+    return {};
 }
 
 } // namespace KV

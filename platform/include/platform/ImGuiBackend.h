@@ -16,7 +16,8 @@ void ImGuiShutdown();
 
 // Feeds the event a message was made from into ImGui's input state. Returns
 // false, doing nothing, when the record carries no event or no ImGui context
-// with this back-end is current.
+// with this back-end is current. The extra mouse buttons (X1, X2) press and
+// release ImGui's left button.
 bool ImGuiProcessMessage(const Message& message);
 
 } // namespace platform

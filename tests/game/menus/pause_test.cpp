@@ -401,6 +401,30 @@ TEST_F(PauseWorld, PauseRequestsDoNotNest)
     EXPECT_EQ(GetTimeScale(), 1.0);
 }
 
+// A held pause is apart from the pause requests: they neither end it nor are
+// ended by it, and time stands still while either is on.
+TEST_F(PauseWorld, HeldPauseOutlastsThePauseRequests)
+{
+    world->UpdateStep();
+    pause->pauseHeld = true;
+    world->UpdateStep();
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    events->Publish(EventManager::New<SetPause>());
+    events->Publish(EventManager::New<SetUnPause>());
+    EXPECT_TRUE(pause->pauseHeld);
+    world->UpdateStep();
+    EXPECT_EQ(GetTimeScale(), 0.0);
+
+    events->Publish(EventManager::New<SetPause>());
+    pause->pauseHeld = false;
+    world->UpdateStep();
+    EXPECT_EQ(GetTimeScale(), 0.0);
+    EXPECT_TRUE(pause->pauseRequested);
+    events->Publish(EventManager::New<SetUnPause>());
+    world->UpdateStep();
+    EXPECT_EQ(GetTimeScale(), 1.0);
+}
+
 // Each button of the open menu: the flags, the time scale, the shown page,
 // the level's widgets, the click and the effects group.
 TEST_F(PauseWorld, MenuButtons)

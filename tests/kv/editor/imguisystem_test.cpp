@@ -3,6 +3,10 @@
 #include "kv/app/GLContext.h"
 #include "kv/app/Window.h"
 
+#include "platform/EventKit.h"
+#include "platform/MessageIds.h"
+#include "platform/Messages.h"
+
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>
@@ -223,6 +227,64 @@ TEST_F(ImGuiHost, AnUnreadableSettingsFileIsReportedAndLeftAlone)
     EXPECT_EQ(fs::read_symlink(folder / "imgui.ini", error), "/proc/self/mem");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     fs::remove_all(folder);
+}
+
+// The extra mouse buttons press and release ImGui's left button: events
+// pushed for the window reach the host through the window's messages, as the
+// main loop dispatches them.
+TEST_F(ImGuiHost, ExtraMouseButtonsPressAndReleaseTheLeftButton)
+{
+    const Uint32 id = platform::GetNativeWindowId(window->GetHandle());
+    const auto deliver = [id](const SDL_Event& event) {
+        ASSERT_TRUE(eventkit::Push(event, id));
+        platform::Message message;
+        while (platform::PeekMessage(message))
+            if (message.message != platform::WM_MOUSELEAVE && message.message != platform::WM_ACTIVATE)
+                platform::DispatchMessage(message);
+    };
+    // The display may be shared: the real pointer's moves and crossings, and
+    // other windows taking the focus, are kept out of the script.
+    const eventkit::ScriptedFocusOnly scriptedOnly;
+    eventkit::DrainUntilQuiet();
+
+    // A button at a known place, drawn by a bar the host calls every frame.
+    struct Target
+    {
+        int clicks = 0;
+        void Draw()
+        {
+            ImGui::SetNextWindowPos(ImVec2(100.0f, 100.0f));
+            ImGui::SetNextWindowSize(ImVec2(200.0f, 100.0f));
+            ImGui::Begin("Target", nullptr, ImGuiWindowFlags_NoDecoration);
+            if (ImGui::Button("Press", ImVec2(150.0f, 50.0f)))
+                ++clicks;
+            ImGui::End();
+        }
+    } target;
+    host->AddMenuBar(KV::ImGuiCallback(&target, &Target::Draw));
+    deliver(eventkit::Motion(150, 130));
+    Frame();
+    Frame();
+
+    const ImGuiIO& io = ImGui::GetIO();
+    for (const Uint8 button : {Uint8{SDL_BUTTON_X1}, Uint8{SDL_BUTTON_X2}})
+    {
+        SCOPED_TRACE(button == SDL_BUTTON_X1 ? "X1" : "X2");
+        const int clicks = target.clicks;
+        deliver(eventkit::Button(true, button, 150, 130));
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Frame();
+            EXPECT_TRUE(io.MouseDown[0]) << "frame " << frame;
+            EXPECT_FALSE(io.MouseDown[1]);
+            EXPECT_FALSE(io.MouseDown[2]);
+        }
+        deliver(eventkit::Button(false, button, 150, 130));
+        Frame();
+        EXPECT_FALSE(io.MouseDown[0]);
+        EXPECT_EQ(target.clicks, clicks + 1);
+    }
+    host->RemoveWindow(KV::ImGuiCallback(&target, &Target::Draw));
 }
 
 TEST_F(ImGuiHost, HookIgnoresMessagesWithoutContext)

@@ -140,6 +140,9 @@ public:
     // The reader's lines about a broken document name `source`, the file it
     // came from, when one is given.
     void Deserialize(const JsonDocument& document, std::string_view source = {});
+    // Whether Deserialize takes entities from the document: a JSON object with
+    // an "Archetypes" array.
+    static bool IsScene(const JsonValue& document);
 
     // Archetypes, in creation order.
     std::int32_t GetArchetypeCount() const { return static_cast<std::int32_t>(archetypes_.size()); }

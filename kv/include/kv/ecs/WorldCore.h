@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <rapidjson/fwd.h>
+
 #include "kv/ecs/ComponentSystem.h"
 
 namespace KV {
@@ -54,6 +56,11 @@ public:
     // Adds the entities of a scene file (a path relative to the working
     // directory). A file that cannot be opened or parsed changes nothing.
     void LoadScene(const std::string& path);
+    // The reading half of LoadScene: the file read and parsed into `document`,
+    // nothing loaded. Empty when that worked; otherwise what stood in the way,
+    // for the caller's line ("cannot be read", "is not valid JSON (...)",
+    // "holds no scene", ...).
+    std::string ReadScene(const std::string& path, rapidjson::Document& document) const;
     // Empties every system's queries, then the entity store.
     void Clear();
     // Enable / disable every system of group 0 (play and pause).
