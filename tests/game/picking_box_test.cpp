@@ -39,8 +39,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -124,6 +124,9 @@ protected:
         glDisable(GL_DEPTH_TEST);
         world->LoadScene("Resources\\Scenes\\Level1.scene");
         world->UpdateStep(); // the board's graph
+        // Game time stands still from here: every unit keeps the clip and
+        // the frame it starts with, and its place, while the mouse moves.
+        SetTimeScale(0.0);
         EntityQuery cameras{With<Camera>()};
         entities->FillQuery(cameras);
         ASSERT_EQ(cameras.GetEntities().size(), 1u);
@@ -134,6 +137,7 @@ protected:
     {
         SetMouseButtons(0);
         world.reset();
+        SetTimeScale(1.0);
         GLTest::TearDown();
     }
 
