@@ -64,10 +64,8 @@ struct EnemyTemplate {
     std::uint8_t animation; // the clip it starts with, facing left
     float scale;
     float yOffset;
-    // The picking box: the opaque pixels of the first frame it starts with
-    // on its quad, weapon included.
-    float halfWidth, halfHeight;
-    float boxOffsetX, boxOffsetY;
+    float halfHeight;
+    float boxOffsetY;
     float health;
     float phyAtt;
     float magAtt;
@@ -79,20 +77,20 @@ struct EnemyTemplate {
 };
 
 const EnemyTemplate kWarrior{ToByte(ClassType::Warrior), &BuildEnemyWarriorAnimations, ToByte(ActionType::Idle),
-                             AnimationState::Idle, 300.0f, 90.0f, 86.0f, 134.0f, -20.0f, 0.0f, 100.0f, 18.0f, 0.0f, 1,
+                             AnimationState::Idle, 300.0f, 90.0f, 90.0f, -20.0f, 100.0f, 18.0f, 0.0f, 1,
                              1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f, &EnemyWarriorPreset, nullptr};
 const EnemyTemplate kHealer{ToByte(ClassType::Healer), &BuildEnemyHealerAnimations, ToByte(ActionType::Idle),
-                            AnimationState::Idle, 300.0f, 90.0f, 63.0f, 142.0f, 4.0f, 1.0f, 400.0f, 0.0f, 20.0f, 12,
+                            AnimationState::Idle, 300.0f, 90.0f, 100.0f, 0.0f, 400.0f, 0.0f, 20.0f, 12,
                             1.0f, 2.0f, 1.0f, 1.0f, 200.0f, 0.1f, &IdlePreset, "Deviriz"};
 const EnemyTemplate kCrossbowMan{ToByte(ClassType::CrossbowMan), &BuildEnemyCrossbowManAnimations,
-                                 ToByte(ActionType::Idle), AnimationState::Idle, 350.0f, 90.0f, 96.0f, 143.0f, -22.0f, -13.0f,
+                                 ToByte(ActionType::Idle), AnimationState::Idle, 350.0f, 90.0f, 90.0f, -20.0f,
                                  80.0f, 20.0f, 0.0f, 5, 1.0f, 2.0f, 1.0f, 1.0f, 200.0f, 0.1f,
                                  &EnemyCrossbowManPreset, nullptr};
 const EnemyTemplate kCavalry{ToByte(ClassType::Cavalry), &BuildEnemyCavalryAnimations, ToByte(ActionType::Idle),
-                             AnimationState::Idle, 400.0f, 120.0f, 180.0f, 147.0f, -9.0f, -31.0f, 110.0f, 25.0f, 0.0f, 1,
+                             AnimationState::Idle, 400.0f, 120.0f, 130.0f, -20.0f, 110.0f, 25.0f, 0.0f, 1,
                              0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f, &EnemyCavalryPreset, nullptr};
 const EnemyTemplate kBoss{ToByte(ClassType::Impaler), &BuildBossAnimations, ToByte(ActionType::BattleStart),
-                          AnimationState::BattleStart, 530.0f, 185.0f, 112.0f, 145.0f, 4.0f, -108.0f, 1000.0f, 25.0f, 0.0f, 1,
+                          AnimationState::BattleStart, 530.0f, 185.0f, 130.0f, -50.0f, 1000.0f, 25.0f, 0.0f, 1,
                           0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f, &BattleStartList, "Drask the Impaler"};
 
 Entity Spawn(EntityManager& entities, WorldCore* world, const EnemyTemplate& kind, float x, float y,
@@ -116,7 +114,7 @@ Entity Spawn(EntityManager& entities, WorldCore* world, const EnemyTemplate& kin
     const Transform transform({x, y + kind.yOffset, -0.6f}, {0.0f, 0.0f, 0.0f}, {kind.scale, kind.scale, 1.0f});
     const Renderer renderer(texture, 1.0f, Renderer::DefaultVertexShader, Renderer::DefaultFragmentShader, "Sprite",
                             Renderer::Triangles, true);
-    const AABB box(kind.halfWidth, kind.halfHeight, {kind.boxOffsetX, kind.boxOffsetY, 0.0f});
+    const AABB box(50.0f, kind.halfHeight, {0.0f, kind.boxOffsetY, 0.0f});
 
     AIData ai(0.5f);
     ai.CurrAction = kind.action;

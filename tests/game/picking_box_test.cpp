@@ -1,25 +1,36 @@
-// Each unit's picking box against the figure it shows: the opaque pixels of
-// the first frame of its starting clip, read back from its texture and placed
-// over its quad. The player's units come from a level scene, the enemies from
-// the spawner and from the board's summons, as the game makes them.
-#include "kv/render/WorldTest.h"
+// Where a player aims at a unit, the picking finds it. Each kind of unit is
+// made as the game makes it (the player's two from a level scene, each enemy
+// template by the spawner, each summoned class by the board), drawn alone
+// through the level's camera, and the pixels its picture covers are read back
+// from the window. The mouse is then put, through the world's input, over the
+// middle of those pixels (the figure's body) and a figure's height above its
+// head, and the picking system itself must find the unit under the first
+// point and not under the second. The picking tests the unit's position
+// plus or minus the box's half extents, without the box's offset.
+#include "kv/render/GLTestContext.h"
 
 #include "game/level/BossHudSystem.h"
 #include "game/level/SpawnerSystem.h"
 
+#include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/board/BoardSystem.h"
 #include "kv/board/CharacterData.h"
 #include "kv/board/PathfindingSystem.h"
+#include "kv/core/GameClock.h"
+#include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/gui/PickingEvents.h"
+#include "kv/gui/PickingSystem.h"
 #include "kv/physics/AABB.h"
 #include "kv/physics/PhysicsSystem.h"
+#include "kv/render/Camera.h"
 #include "kv/render/CameraSystem.h"
+#include "kv/render/FrameGrab.h"
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ResourceManager.h"
-#include "kv/render/Texture.h"
-#include "kv/sprite/SpriteClipLibrary.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
 #include "kv/sprite/SpriteSheetSystem.h"
 #include "kv/transform/Transform.h"
@@ -28,8 +39,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -49,21 +60,37 @@ Entity CallSpawn(SpawnerSystem& spawner, float x, float y, std::int32_t column, 
     return (spawner.*Spawn)(x, y, column, row);
 }
 
+// The entities under the cursor in the last step, as the picking reports them.
+class HoverLog : public ComponentSystem {
+public:
+    void OnCreate(std::uint32_t) override { eventManager->Subscribe(this, &HoverLog::OnHovered); }
+    void OnUpdate() override {}
+    void OnHovered(KV::EVENT::OnEntitiesHoveredEvent* event)
+    {
+        hovered.insert(hovered.end(), event->entities.begin(), event->entities.end());
+    }
 
-struct Box {
-    float left, bottom, right, top;
-    float Width() const { return right - left; }
-    float Height() const { return top - bottom; }
+    std::vector<Entity> hovered;
 };
 
-std::string Describe(const Box& b)
+// The window pixels a unit's picture covers: its box on the screen (client
+// pixels, top left origin) and the middle of its mass.
+struct Figure {
+    int left = 0, top = 0, right = 0, bottom = 0; // inclusive
+    int centreX = 0, centreY = 0;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+std::string Describe(const Figure& f)
 {
     std::ostringstream out;
-    out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
+    out << "figure x " << f.left << ".." << f.right << ", y " << f.top << ".." << f.bottom << ", middle ("
+        << f.centreX << ", " << f.centreY << ")";
     return out.str();
 }
 
-class PickingBoxes : public test::WorldTest {
+class PickingBoxes : public test::GLTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,7 +100,12 @@ protected:
 
     void SetUp() override
     {
-        WorldTest::SetUp();
+        GLTest::SetUp();
+        SetTimeScale(1.0);
+        world = std::make_unique<World>(context.get());
+        entities = world->GetSystem<EntityManager>();
+        SetMouseButtons(0);
+        SetMousePosition(0, 0);
         world->AddSystem<TransformSystem>();
         world->AddSystem<CameraSystem>();
         world->AddSystem<RenderSystem>();
@@ -83,80 +115,30 @@ protected:
         board = world->AddSystem<BoardSystem>();
         spawner = world->AddSystem<SpawnerSystem>();
         world->AddSystem<BossHudSystem>(); // the bosses' tag
+        world->AddSystem<PickingSystem>();
+        hovers = world->AddSystem<HoverLog>();
+        grab = world->AddSystem<test::FrameGrab>();
+        // The application's GL state.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
         world->LoadScene("Resources\\Scenes\\Level1.scene");
         world->UpdateStep(); // the board's graph
+        // Game time stands still from here: every unit keeps the clip and
+        // the frame it starts with, and its place, while the mouse moves.
+        SetTimeScale(0.0);
+        EntityQuery cameras{With<Camera>()};
+        entities->FillQuery(cameras);
+        ASSERT_EQ(cameras.GetEntities().size(), 1u);
+        camera = cameras.GetEntities().front();
     }
 
-    // The opaque pixels of the frame the unit starts with, as a box in the
-    // quad's own units around the unit's position (the first row of the
-    // sheet at the top; the figure's x as the picture has it).
-    std::optional<Box> Figure(Entity unit) const
+    void TearDown() override
     {
-        const Renderer renderer = entities->GetComponent<Renderer>(unit);
-        const SpriteSheetAnimation animation = entities->GetComponent<SpriteSheetAnimation>(unit);
-        const Transform transform = entities->GetComponent<Transform>(unit);
-        const std::vector<SpriteClip>* clips = SpriteClipLibrary::Instance().FindClips(animation.spriteSheetId);
-        if (clips == nullptr)
-            return std::nullopt;
-        const auto clip = std::find_if(clips->begin(), clips->end(), [&](const SpriteClip& c) {
-            return std::strncmp(c.name, animation.currentClip, SpriteClip::NameSize) == 0;
-        });
-        if (clip == clips->end() || clip->frames.empty())
-            return std::nullopt;
-        const SpriteFrame frame = clip->frames.front();
-        const Texture* texture = ResourceManager::Instance().GetTexture(renderer.texture);
-        if (texture == nullptr)
-            return std::nullopt;
-        const int w = texture->GetWidth(), h = texture->GetHeight();
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-        glBindTexture(GL_TEXTURE_2D, texture->GetId());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-
-        const int x0 = static_cast<int>(std::lround(std::min(frame.X, frame.X + frame.Width) * w));
-        const int y0 = static_cast<int>(std::lround(frame.Y * h));
-        const int cw = static_cast<int>(std::lround(std::abs(frame.Width) * w));
-        const int ch = static_cast<int>(std::lround(frame.Height * h));
-        int minX = cw, maxX = -1, minY = ch, maxY = -1;
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                if (rgba[(static_cast<std::size_t>(y0 + y) * w + x0 + x) * 4 + 3] > 128) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-        if (maxX < 0)
-            return std::nullopt;
-        const float sx = transform.scale.x / static_cast<float>(cw);
-        const float sy = transform.scale.y / static_cast<float>(ch);
-        return Box{(static_cast<float>(minX) - cw / 2.0f) * sx, (ch / 2.0f - static_cast<float>(maxY + 1)) * sy,
-                   (static_cast<float>(maxX + 1) - cw / 2.0f) * sx, (ch / 2.0f - static_cast<float>(minY)) * sy};
-    }
-
-    Box Picking(Entity unit) const
-    {
-        const AABB box = entities->GetComponent<AABB>(unit);
-        return {box.PositionOffset.x - box.HalfWidth, box.PositionOffset.y - box.HalfHeight,
-                box.PositionOffset.x + box.HalfWidth, box.PositionOffset.y + box.HalfHeight};
-    }
-
-    // The box covers the figure's body (the figure without a tenth of its
-    // size on each side) and reaches no further than a tenth of its size
-    // beyond the figure. The pictures are drawn as they are (the player's
-    // units face right, the enemies left, as in their sheets).
-    void ExpectFits(Entity unit, const std::string& what) const
-    {
-        SCOPED_TRACE(what);
-        const std::optional<Box> figure = Figure(unit);
-        ASSERT_TRUE(figure.has_value()) << "no frame to compare with";
-        const Box pick = Picking(unit);
-        const float mx = figure->Width() / 10.0f, my = figure->Height() / 10.0f;
-        const Box& f = *figure;
-        const bool fits = pick.left <= f.left + mx && pick.right >= f.right - mx && pick.bottom <= f.bottom + my &&
-                          pick.top >= f.top - my && pick.left >= f.left - mx && pick.right <= f.right + mx &&
-                          pick.bottom >= f.bottom - my && pick.top <= f.top + my;
-        EXPECT_TRUE(fits) << "picking box " << Describe(pick) << " figure " << Describe(*figure);
+        SetMouseButtons(0);
+        world.reset();
+        SetTimeScale(1.0);
+        GLTest::TearDown();
     }
 
     std::vector<Entity> Units() const
@@ -166,8 +148,108 @@ protected:
         return query.GetEntities();
     }
 
+    // Only the unit is drawn, with the bottom of its quad on the bottom of
+    // the camera's view, in the middle of its width: the whole figure and a
+    // figure's height above it are in the view.
+    void ShowAlone(Entity unit)
+    {
+        EntityQuery drawn{With<Renderer>()};
+        entities->FillQuery(drawn);
+        for (const Entity e : drawn.GetEntities()) {
+            const bool hidden = entities->HasComponent<TAG::Disabled>(e);
+            if (e == unit && hidden)
+                entities->RemoveComponent<TAG::Disabled>(e);
+            else if (e != unit && !hidden)
+                entities->AddComponent<TAG::Disabled>(e);
+        }
+        const Camera view = entities->GetComponent<Camera>(camera);
+        const Transform at = entities->GetComponent<Transform>(camera);
+        Transform transform = entities->GetComponent<Transform>(unit);
+        transform.position.x = at.position.x;
+        transform.position.y = at.position.y - view.Height / 2.0f + transform.scale.y / 2.0f;
+        entities->SetComponent(unit, transform);
+        // The step that composes the transform, then one whose picking sees it.
+        world->UpdateStep();
+        world->UpdateStep();
+    }
+
+    // One frame drawn over a clear colour, as read back.
+    test::FramePixels DrawOver(float grey)
+    {
+        Camera view = entities->GetComponent<Camera>(camera);
+        view.Color = {grey, grey, grey};
+        entities->SetComponent(camera, view);
+        world->Draw();
+        return *grab;
+    }
+
+    // The pixels the unit's picture covers more than half: drawn over black
+    // and over white, a pixel moves by what shows through it.
+    std::optional<Figure> Drawn()
+    {
+        const test::FramePixels black = DrawOver(0.0f);
+        const test::FramePixels white = DrawOver(1.0f);
+        if (black.width == 0 || black.width != white.width || black.height != white.height)
+            return std::nullopt;
+        Figure figure{black.width, black.height, -1, -1};
+        long long sumX = 0, sumY = 0, count = 0;
+        for (int y = 0; y < black.height; ++y)
+            for (int x = 0; x < black.width; ++x) {
+                const auto b = black.At(x, y), w = white.At(x, y);
+                const int through = std::max({w[0] - b[0], w[1] - b[1], w[2] - b[2]});
+                if (through >= 128)
+                    continue;
+                figure.left = std::min(figure.left, x);
+                figure.right = std::max(figure.right, x);
+                figure.top = std::min(figure.top, y);
+                figure.bottom = std::max(figure.bottom, y);
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        if (count == 0)
+            return std::nullopt;
+        figure.centreX = static_cast<int>(sumX / count);
+        figure.centreY = static_cast<int>(sumY / count);
+        return figure;
+    }
+
+    // Whether the picking finds the unit with the mouse at a window pixel.
+    bool PickedAt(Entity unit, int x, int y)
+    {
+        SetMousePosition(x, y);
+        hovers->hovered.clear();
+        world->UpdateStep();
+        return std::find(hovers->hovered.begin(), hovers->hovered.end(), unit) != hovers->hovered.end();
+    }
+
+    void ExpectPickedWhereDrawn(Entity unit, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        ShowAlone(unit);
+        const std::optional<Figure> figure = Drawn();
+        ASSERT_TRUE(figure.has_value()) << "nothing of the unit is drawn";
+        // On its body: the middle of its mass and a twentieth of its size
+        // from there each way, so that the middle is not on the box's edge.
+        const int stepX = figure->Width() / 20, stepY = figure->Height() / 20;
+        const int around[][2] = {{0, 0}, {-stepX, 0}, {stepX, 0}, {0, -stepY}, {0, stepY}};
+        for (const auto& [dx, dy] : around)
+            EXPECT_TRUE(PickedAt(unit, figure->centreX + dx, figure->centreY + dy))
+                << "the pointer on its body at (" << figure->centreX + dx << ", " << figure->centreY + dy
+                << ") is refused; " << Describe(*figure);
+        const int above = figure->top - figure->Height();
+        ASSERT_GE(above, 0) << "the point above the head is out of the window; " << Describe(*figure);
+        EXPECT_FALSE(PickedAt(unit, figure->centreX, above))
+            << "the pointer a figure's height above its head takes it; " << Describe(*figure);
+    }
+
+    std::unique_ptr<World> world;
+    EntityManager* entities = nullptr;
     BoardSystem* board = nullptr;
     SpawnerSystem* spawner = nullptr;
+    HoverLog* hovers = nullptr;
+    test::FrameGrab* grab = nullptr;
+    Entity camera;
 };
 
 TEST_F(PickingBoxes, ThePlayersUnitsOfTheLevelScenes)
@@ -175,8 +257,8 @@ TEST_F(PickingBoxes, ThePlayersUnitsOfTheLevelScenes)
     const std::vector<Entity> units = Units();
     ASSERT_EQ(units.size(), 2u);
     for (const Entity unit : units)
-        ExpectFits(unit, std::string("player class ") +
-                             std::to_string(entities->GetComponent<CharacterData>(unit).ClassType));
+        ExpectPickedWhereDrawn(unit, std::string("player class ") +
+                                         std::to_string(entities->GetComponent<CharacterData>(unit).ClassType));
 }
 
 TEST_F(PickingBoxes, EachEnemyAsTheSpawnerMakesIt)
@@ -192,7 +274,7 @@ TEST_F(PickingBoxes, EachEnemyAsTheSpawnerMakesIt)
     std::int32_t row = 0;
     for (const auto& kind : kinds) {
         const Entity unit = kind.spawn(*spawner, 0.0f, 0.0f, 20, row++);
-        ExpectFits(unit, kind.name);
+        ExpectPickedWhereDrawn(unit, kind.name);
     }
 }
 
@@ -205,8 +287,8 @@ TEST_F(PickingBoxes, EachEnemyAsTheBoardSummonsIt)
     const std::vector<Entity> units = Units();
     ASSERT_EQ(units.size(), before + 4);
     for (std::size_t i = before; i < units.size(); ++i)
-        ExpectFits(units[i], std::string("summoned class ") +
-                                 std::to_string(entities->GetComponent<CharacterData>(units[i]).ClassType));
+        ExpectPickedWhereDrawn(units[i], std::string("summoned class ") +
+                                             std::to_string(entities->GetComponent<CharacterData>(units[i]).ClassType));
 }
 
 } // namespace

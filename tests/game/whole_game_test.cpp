@@ -31,6 +31,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -145,6 +146,7 @@ struct Blob {
     int x = 0, y = 0; // the blob's densest cell, screen pixels
     int pixels = 0;
     float health = 1.0f; // the share its health panel shows
+    bool placed = false; // x, y are the middle of its picking box (read from its panel or a boss's body)
 };
 
 // A living unit's health panel: where its box lies on the screen, which side
@@ -696,21 +698,30 @@ protected:
         return enemies;
     }
 
-    // A unit's picking box is some 50 view units below its clothes.
+    // The middle of a unit's picking box: where its panel or body placed
+    // it, or some 15 view units above the middle of its clothes.
     Blob BoxOf(Blob unit) const
     {
-        unit.y += 50 * program->Height() / 1080;
+        if (!unit.placed)
+            unit.y -= 15 * program->Height() / 1080;
         return unit;
+    }
+
+    // A point of a unit's picking box clear of the others' boxes; none when
+    // they cover it all.
+    std::optional<std::pair<int, int>> ClearOf(const Blob& unit, const std::vector<Blob>& others) const
+    {
+        std::vector<Blob> boxes;
+        for (const Blob& other : others)
+            boxes.push_back(BoxOf(other));
+        return ClearPoint(BoxOf(unit), boxes);
     }
 
     // An aim at a unit's picking box, clear of the others' boxes when it can be.
     std::pair<int, int> AtUnit(const Blob& unit, const std::vector<Blob>& others) const
     {
-        std::vector<Blob> boxes;
-        for (const Blob& other : others)
-            boxes.push_back(BoxOf(other));
         const Blob box = BoxOf(unit);
-        return ClearPoint(box, boxes).value_or(std::pair{box.x, box.y});
+        return ClearOf(unit, others).value_or(std::pair{box.x, box.y});
     }
 
     // An aim at an enemy for a card the game takes only when the drop is on
@@ -1269,12 +1280,25 @@ protected:
                     if (const Panel* nearest = PanelOf(blob, panels, allies)) {
                         unit.health = nearest->health;
                         std::tie(unit.x, unit.y) = UnitOf(*nearest, allies);
+                        unit.placed = true;
                     }
                     if (std::none_of(living.begin(), living.end(),
                                      [&](const Blob& known) { return known.x == unit.x && known.y == unit.y; }))
                         living.push_back(unit);
                     break;
                 }
+        // Clothes inside the box of a unit placed by its panel (a shield held
+        // out beside the tunic) are that unit's, not another to aim at.
+        std::vector<Blob> placed;
+        std::copy_if(living.begin(), living.end(), std::back_inserter(placed), [](const Blob& b) { return b.placed; });
+        living.erase(std::remove_if(living.begin(), living.end(),
+                                    [&](const Blob& blob) {
+                                        return !blob.placed &&
+                                               std::any_of(placed.begin(), placed.end(), [&](const Blob& unit) {
+                                                   return std::abs(blob.x - unit.x) <= 36 && std::abs(blob.y - unit.y) <= 66;
+                                               });
+                                    }),
+                     living.end());
         return living;
     }
 
@@ -1314,7 +1338,7 @@ protected:
             std::vector<Blob>& side = panel.ally ? sight.allies : sight.enemies;
             const auto [x, y] = UnitOf(panel, panel.ally);
             if (std::none_of(side.begin(), side.end(), [&](const Blob& known) { return known.x == x && known.y == y; }))
-                side.push_back({x, y, 0, panel.health});
+                side.push_back({x, y, 0, panel.health, true});
         }
         // The bosses have no panel and their own colours: the healer's purple
         // robe, the impaler's deep red trim over dark armour. They are looked
@@ -1337,7 +1361,7 @@ protected:
                 for (const Blob& boss : *bosses)
                     if (boss.y > program->Top() + 150 * scale / 720 && (bosses == &robe || armoured(boss))) {
                         // Robe and trim lie low on the body; its box is round its middle.
-                        sight.enemies.push_back({boss.x, boss.y - 30 * scale / 720, boss.pixels, 1.0f});
+                        sight.enemies.push_back({boss.x, boss.y - 30 * scale / 720, boss.pixels, 1.0f, true});
                         break;
                     }
         }
@@ -1657,14 +1681,14 @@ protected:
         const Blob* nearest = nullptr;
         std::pair<int, int> enemyAim{};
         for (const Blob* enemy : byDistance)
-            if (const auto clear = ClearPoint(*enemy, sight.allies)) {
+            if (const auto clear = ClearOf(*enemy, sight.allies)) {
                 nearest = enemy;
                 enemyAim = *clear;
                 break;
             }
         if (!nearest && !byDistance.empty()) {
             nearest = byDistance.front();
-            enemyAim = {nearest->x, nearest->y};
+            enemyAim = {BoxOf(*nearest).x, BoxOf(*nearest).y};
         }
 
         const auto drag = [&](const std::pair<int, Point>& card, int aimX, int aimY) {
@@ -1725,7 +1749,7 @@ protected:
             const auto* heal = find("Heal");
             if (!heal)
                 return false;
-            const auto aim = ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y});
+            const auto aim = AtUnit(*weakest, sight.enemies);
             return drag(*heal, aim.first, aim.second);
         }
         bool holdsAttack = false;
@@ -1754,7 +1778,7 @@ protected:
         const auto& card = *others[static_cast<std::size_t>(turn++) % others.size()];
         switch (kCards[static_cast<std::size_t>(card.first)].aim) {
         case Aim::Ally: {
-            const auto aim = ClearPoint(*weakest, sight.enemies).value_or(std::pair{weakest->x, weakest->y});
+            const auto aim = AtUnit(*weakest, sight.enemies);
             return drag(card, aim.first, aim.second);
         }
         case Aim::Enemy:

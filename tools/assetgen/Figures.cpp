@@ -61,8 +61,8 @@ float WeaponLength(Weapon w, float k) {
         case Weapon::Axe: return 70 * k;
         case Weapon::Crossbow: return 56 * k;
         case Weapon::Staff: return 112 * k;
-        case Weapon::Lance: return 135 * k;
-        case Weapon::Spear: return 135 * k;
+        case Weapon::Lance: return 100 * k;
+        case Weapon::Spear: return 105 * k;
         case Weapon::None: break;
     }
     return 0;
@@ -331,8 +331,14 @@ void DrawFigure(Canvas& c, const Style& s, const Pose& p, const Joints& j, Rig& 
 Rig DrawHumanoid(Canvas& canvas, const Style& style, const Pose& pose, float centreX, float groundY) {
     Joints j = Solve(style, pose);
     // Ground the lowest point: the feet when standing, any part once fallen.
-    const float lowest = std::max({j.footF.y + 6 * j.k, j.footB.y + 6 * j.k, j.head.y + j.headR, j.hip.y + 14 * j.k,
-                                   j.neck.y + 14 * j.k, j.kneeF.y + 7 * j.k, j.kneeB.y + 7 * j.k});
+    float lowest = std::max({j.footF.y + 6 * j.k, j.footB.y + 6 * j.k, j.head.y + j.headR, j.hip.y + 14 * j.k,
+                             j.neck.y + 14 * j.k, j.kneeF.y + 7 * j.k, j.kneeB.y + 7 * j.k});
+    // A cape's tail lies on the ground too, not under it.
+    if (style.cape.a > 0 && !style.robe) {
+        const Vec back = Rotate(Vec{-1, 0}, pose.lean + pose.fall), down = Rotate(Vec{0, 1}, pose.fall);
+        for (const Vec tail : {j.hip + down * (34 * j.k) + back * (18 * j.k), j.hip + down * (30 * j.k) + back * (36 * j.k)})
+            lowest = std::max(lowest, tail.y + kRim);
+    }
     Translate(j, Vec{centreX, groundY - lowest - pose.lift});
     Rig rig;
     DrawFigure(canvas, style, pose, j, rig);

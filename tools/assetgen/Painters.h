@@ -19,6 +19,8 @@ constexpr float kCellMargin = 3.0f;
 Canvas PaintUnitFrame(const Entry& sheet, int frame, int cellPx);
 // The point a unit stands on in its cell: its feet's centre on the ground line.
 Vec UnitAnchor(const Entry& sheet, int cellPx);
+// The scale a unit's figure is drawn at in every clip, about that point.
+float UnitScale(Unit unit);
 // A whole unit sheet.
 Image PaintUnitSheet(const Entry& sheet);
 // A whole effect sheet (cells over the entire texture).

@@ -1,6 +1,8 @@
 // Unit sheets: poses per clip, keyed around each action's impact frame.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,7 +146,7 @@ Pose Death(Unit u, float frame, float rest) {
     Pose p = Timeline({{0, Ready(u)}, {rest * 0.2f, hit}, {rest * 0.5f, kneel}, {rest * 0.85f, down},
                        {rest, Fallen(u, -88)}}, frame);
     // Slide forward while falling back, so the body ends up lying inside the cell.
-    p.shiftX = 80.0f * std::clamp(frame / rest, 0.0f, 1.0f);
+    p.shiftX = 100.0f * Smooth((frame - rest * 0.3f) / (rest * 0.55f));
     p.mouthOpen = frame < rest * 0.4f;
     p.eyesClosed = frame >= rest * 0.4f;
     p.weaponInHand = frame < rest * 0.5f;
@@ -188,14 +190,21 @@ Style StyleOf(Unit u) {
 Pose MeleeSwing(Unit u, float f, float n, float key) {
     Pose ready = Ready(u);
     Pose wind = ready;
-    wind.lean = -8, wind.armF = 165, wind.elbowF = 30, wind.weapon = 205, wind.thighF = 20, wind.kneeF = 20;
+    wind.lean = -8, wind.armF = 150, wind.elbowF = 30, wind.weapon = 225, wind.thighF = 20, wind.kneeF = 20;
     wind.thighB = -20;
     Pose hit = ready;
-    hit.lean = 20, hit.armF = 80, hit.elbowF = 0, hit.weapon = 60, hit.thighF = 35, hit.kneeF = 25, hit.thighB = -25,
-    hit.kneeB = 10, hit.shiftX = 10;
+    hit.lean = 14, hit.armF = 80, hit.elbowF = 0, hit.weapon = 60, hit.thighF = 35, hit.kneeF = 25, hit.thighB = -25,
+    hit.kneeB = 10, hit.shiftX = 4;
     hit.mouthOpen = true;
     Pose after = hit;
     after.weapon = 30, after.armF = 55, after.lean = 14;
+    if (u == Unit::Boss) {
+        // The spear, longer than a sword, is drawn back lower, swung level
+        // with a bent arm, and kept off the ground after the blow.
+        wind.armF = 120, wind.weapon = 240;
+        hit.lean = 8, hit.armF = 60, hit.elbowF = 20, hit.weapon = 70, hit.shiftX = 0;
+        after.weapon = 60, after.lean = 8;
+    }
     return Timeline({{0, ready}, {key * 0.65f, wind}, {key, hit}, {key + (n - key) * 0.35f, after}, {n - 1, ready}}, f);
 }
 
@@ -215,19 +224,19 @@ Frame Humanoid(const Entry& e, int i) {
         case Clip::Strike: {
             Pose crouch = ready;
             crouch.thighF = 45, crouch.kneeF = 80, crouch.thighB = -10, crouch.kneeB = 80, crouch.lean = -6;
-            crouch.armF = 175, crouch.elbowF = 10, crouch.weapon = 185;
+            crouch.armF = 150, crouch.elbowF = 10, crouch.weapon = 205;
             Pose leap = crouch;
-            leap.lift = 30, leap.thighF = 40, leap.kneeF = 60, leap.thighB = -30, leap.kneeB = 40, leap.armF = 190,
-            leap.weapon = 215, leap.lean = -12, leap.mouthOpen = true;
+            leap.lift = 10, leap.thighF = 40, leap.kneeF = 60, leap.thighB = -30, leap.kneeB = 40, leap.armF = 130,
+            leap.weapon = 230, leap.lean = -12, leap.mouthOpen = true;
             Pose slam = ready;
-            slam.lean = 30, slam.armF = 90, slam.elbowF = 0, slam.weapon = 80, slam.thighF = 50, slam.kneeF = 50,
-            slam.thighB = -30, slam.kneeB = 20, slam.shiftX = 14, slam.mouthOpen = true;
+            slam.lean = 22, slam.armF = 60, slam.elbowF = 0, slam.weapon = 30, slam.thighF = 50, slam.kneeF = 50,
+            slam.thighB = -30, slam.kneeB = 20, slam.mouthOpen = true;
             fr.pose = Timeline({{0, ready}, {k * 0.45f, crouch}, {k * 0.8f, leap}, {k, slam}, {n - 1, ready}}, f);
             break;
         }
         case Clip::Rally: {
             Pose raise = ready;
-            raise.armF = 175, raise.elbowF = 5, raise.weapon = 180, raise.lean = -6, raise.headTilt = -12,
+            raise.armF = 140, raise.elbowF = 5, raise.weapon = 135, raise.lean = -6, raise.headTilt = -12,
             raise.mouthOpen = true, raise.armB = 60;
             fr.pose = Timeline({{0, ready}, {k * 0.6f, raise}, {k + 4, raise}, {n - 1, ready}}, f);
             fr.pose.mouthOpen = f > k * 0.5f && f < k + 6;
@@ -275,10 +284,10 @@ Frame Humanoid(const Entry& e, int i) {
         }
         case Clip::Heal: {
             Pose raise = ready;
-            raise.armF = 150, raise.elbowF = 10, raise.weapon = 178, raise.armB = 120, raise.elbowB = 20, raise.lean = -6,
+            raise.armF = 40, raise.elbowF = 50, raise.weapon = 165, raise.armB = 120, raise.elbowB = 20, raise.lean = -6,
             raise.headTilt = -12, raise.robeFlare = 8;
             fr.pose = Timeline({{0, ready}, {k * 0.5f, raise}, {k, raise}, {n - 1, ready}}, f);
-            fr.pose.lift = 6 * math::Sin(kTwoPi * phase);
+            fr.pose.lift = 4 * math::Sin(kTwoPi * phase);
             break;
         }
         case Clip::Summon: {
@@ -292,7 +301,7 @@ Frame Humanoid(const Entry& e, int i) {
         }
         case Clip::BattleStart: {
             Pose kneel = ready;
-            kneel.thighF = 80, kneel.kneeF = 90, kneel.thighB = -20, kneel.kneeB = 120, kneel.lean = 30,
+            kneel.thighF = 70, kneel.kneeF = 75, kneel.thighB = -15, kneel.kneeB = 95, kneel.lean = 20,
             kneel.headTilt = 20, kneel.armF = 20, kneel.elbowF = 10, kneel.weapon = 175, kneel.armB = 30;
             Pose rise = ready;
             rise.lean = -12, rise.headTilt = -18, rise.armF = 170, rise.elbowF = 10, rise.weapon = 178,
@@ -315,7 +324,7 @@ Frame Humanoid(const Entry& e, int i) {
             Pose back = ready;
             back.armF = 10, back.elbowF = 80, back.weapon = 95, back.lean = -4, back.shiftX = -8;
             Pose stab = ready;
-            stab.armF = 85, stab.elbowF = 0, stab.weapon = 90, stab.lean = 16, stab.shiftX = 16, stab.thighF = 30,
+            stab.armF = 60, stab.elbowF = 25, stab.weapon = 90, stab.lean = 6, stab.thighF = 30,
             stab.thighB = -25, stab.mouthOpen = true;
             fr.pose = Timeline({{0, ready}, {7, back}, {11, stab}, {13, back}, {15, stab}, {17, back}, {19, stab},
                                 {n - 1, ready}}, f);
@@ -396,6 +405,13 @@ Frame CavalryFrame(const Entry& e, int i) {
     return fr;
 }
 
+// What reaches under the ground line is in the ground: a spear driven into it.
+void Bury(Canvas& c, float ground) {
+    const int total = c.Height() + 2 * c.Pad(), wide = c.Width() + 2 * c.Pad();
+    for (int y = std::max(0, int(std::ceil(ground)) + c.Pad()); y < total; ++y)
+        for (int x = 0; x < wide; ++x) c.Set(x, y, Color{});
+}
+
 void Shadow(Canvas& c, float x, float ground, float rx) {
     Ellipse(c, {x, ground - 2}, rx, rx * 0.18f, Rgb(0x000000, 0.28f));
 }
@@ -422,6 +438,7 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
         Shadow(out, cx, ground, e.unit == Unit::Boss ? 62 : 44);
         rig = DrawHumanoid(fig, style, fr.pose, cx, ground);
     }
+    if (e.clip == Clip::SpikeGround) Bury(fig, ground + 2);
     fig.Outline(1.5f, Rgb(0x101014, 0.9f));
 
     // Effects behind the figure.
@@ -431,7 +448,7 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
             const float g = Smooth(f / std::max(1.0f, k)) * (f <= k + 8 ? 1.0f : std::max(0.0f, 1 - (f - k - 8) / 6));
             if (g > 0) {
                 Ellipse(out, {cx + 50, ground - 4}, 60 * g, 16 * g, Rgb(0x9040ff, 0.35f * g));
-                Ring(out, {cx + 50, ground - 4}, 52 * g, 4, Rgb(0xc080ff, 0.8f * g));
+                Ellipse(out, {cx + 50, ground - 4}, 52 * g, 14 * g, Color{}, Rgb(0xc080ff, 0.8f * g), 4);
             }
             break;
         }
@@ -452,28 +469,28 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
             if (e.unit == Unit::Cavalry) {
                 if (fr.impact) {
                     Limb(out, rig.weaponTip - Vec{70, 0}, rig.weaponTip, 2, 9, Rgb(0xffffff, 0.7f));
-                    Star(out, rig.weaponTip, 24, 8, 6, 10, Rgb(0xfff0a0, 0.9f));
+                    Star(out, rig.weaponTip, 18, 7, 6, 10, Rgb(0xfff0a0, 0.9f));
                 }
                 break;
             }
             if (fr.impact || i == e.keyFrame - 1) {
-                const float reach = e.unit == Unit::Boss ? 150 : 95;
+                const float reach = e.unit == Unit::Boss ? 100 : 95;
                 Smear(out, rig.neck, reach * style.scale, ScreenAngle(205), ScreenAngle(60),
                       i == e.keyFrame - 1 ? Rgb(0xffffff, 0.45f) : white, 16);
-                if (i == e.keyFrame) Star(out, rig.weaponTip, 22, 8, 6, f * 13, Rgb(0xfff0a0, 0.9f));
+                if (i == e.keyFrame) Star(out, rig.weaponTip, 18, 7, 6, f * 13, Rgb(0xfff0a0, 0.9f));
             }
             break;
         case Clip::Strike:
-            if (fr.keyGlow > 0.05f) Glow(out, rig.weaponTip, 30 + 40 * fr.keyGlow, Rgb(0xffe060, 0.8f * fr.keyGlow));
+            if (fr.keyGlow > 0.05f) Glow(out, rig.weaponTip, 8 + 12 * fr.keyGlow, Rgb(0xffe060, 0.8f * fr.keyGlow));
             if (fr.impact) {
                 Smear(out, rig.neck, 110, ScreenAngle(215), ScreenAngle(80), Rgb(0xfff0a0, 0.9f), 22);
-                Star(out, {rig.weaponTip.x, ground - 8}, 40, 12, 8, 0, Rgb(0xffe060, 0.9f));
+                Star(out, {rig.weaponTip.x, ground - 16}, 24, 8, 8, 0, Rgb(0xffe060, 0.9f));
             }
             break;
         case Clip::Rally:
             if (fr.keyGlow > 0.2f) {
                 Ring(out, rig.neck, 40 + 70 * fr.keyGlow, 5, Rgb(0xffe060, 0.7f * fr.keyGlow));
-                Glow(out, rig.weaponTip, 24, Rgb(0xffffa0, fr.keyGlow));
+                Glow(out, rig.weaponTip, 18, Rgb(0xffffa0, fr.keyGlow));
             }
             break;
         case Clip::Taunt:
@@ -512,7 +529,7 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
         case Clip::NetTrap:
             if (f >= k) {
                 const float t = (f - k) / std::max(1.0f, n - 1 - k);
-                const Vec c{rig.handB.x + 90 * t, rig.handB.y + 40 * t * t - 20 * t};
+                const Vec c{rig.handB.x + 75 * t, rig.handB.y + 40 * t * t - 20 * t};
                 const float r = 12 + 26 * t;
                 Ring(out, c, r, 3, Rgb(0xd8c890, 0.9f));
                 for (int q = -2; q <= 2; ++q) {
@@ -523,14 +540,14 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
             break;
         case Clip::Heal:
             if (fr.keyGlow > 0.02f) {
-                Glow(out, rig.weaponTip, 20 + 40 * fr.keyGlow, Rgb(0x50ff80, 0.85f * fr.keyGlow));
+                Glow(out, rig.weaponTip, 12 + 18 * fr.keyGlow, Rgb(0x50ff80, 0.85f * fr.keyGlow));
                 for (int q = 0; q < 5; ++q) {
                     const float a = q * 72.0f + f * 12;
-                    const Vec s = rig.weaponTip + Rotate(Vec{30.0f * fr.keyGlow + 10, 0}, a);
+                    const Vec s = rig.weaponTip + Rotate(Vec{18.0f * fr.keyGlow + 10, 0}, a);
                     Star(out, s, 6, 2.5f, 4, a, Rgb(0xc0ffc0, fr.keyGlow));
                 }
             }
-            if (fr.impact) Ring(out, rig.weaponTip, 56, 5, Rgb(0x80ffa0, 0.8f));
+            if (fr.impact) Ring(out, rig.weaponTip, 36, 4, Rgb(0x80ffa0, 0.8f));
             break;
         case Clip::Summon:
             if (f >= k && f <= k + 10) {
@@ -543,17 +560,20 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
         case Clip::SpearRain:
             if (f >= k && f < n - 3) {
                 const float t = (f - k) / std::max(1.0f, n - 4 - k);
+                // They rise out of sight, fading before the cell's top.
+                const float a = 1 - t;
                 for (int q = 0; q < 3; ++q) {
-                    const Vec base{rig.handF.x + 20 + q * 26.0f, rig.handF.y - 40 - 220 * t + q * 20};
-                    Limb(out, base, base + Vec{10, 60}, 3, 3, Rgb(0x2a2020, 0.9f));
-                    Polygon(out, {base - Vec{3, 10}, base + Vec{-6, 6}, base + Vec{6, 6}}, Rgb(0xc0c6d0), Rgb(0x30343a), 1.5f);
+                    const Vec base{rig.handF.x + 20 + q * 26.0f, rig.handF.y - 40 - 100 * t + q * 20};
+                    Limb(out, base, base + Vec{10, 60}, 3, 3, Rgb(0x2a2020, 0.9f * a));
+                    Polygon(out, {base - Vec{3, 10}, base + Vec{-6, 6}, base + Vec{6, 6}}, Rgb(0xc0c6d0, a),
+                            Rgb(0x30343a, a), 1.5f);
                 }
             }
             break;
         case Clip::TripleStab:
             if (fr.impact) {
                 Limb(out, rig.weaponTip - Vec{80, 0}, rig.weaponTip, 2, 10, Rgb(0xffffff, 0.7f));
-                Star(out, rig.weaponTip, 24, 8, 6, f * 20, Rgb(0xfff0a0, 0.9f));
+                Star(out, rig.weaponTip, 12, 5, 6, f * 20, Rgb(0xfff0a0, 0.9f));
             }
             break;
         case Clip::SpikeGround:
@@ -564,7 +584,8 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
                     const float h = (40 + 20 * Hash(q + 7)) * t;
                     Polygon(out, {{x - 9, ground}, {x, ground - h}, {x + 9, ground}}, Rgb(0x8a8070), Rgb(0x2a2620), 2);
                 }
-                Ring(out, {cx + 20, ground - 4}, 30 + 20 * (f - k), 4, Rgb(0xd0c0a0, 0.6f * t));
+                const float r = 30 + 12 * (f - k);
+                Ellipse(out, {cx + 20, ground - 4}, r, r * 0.25f, Color{}, Rgb(0xd0c0a0, 0.6f * t), 4);
             }
             break;
         case Clip::Charge:
@@ -579,9 +600,55 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
     return out;
 }
 
-Vec UnitAnchor(const Entry& e, int cell) {
-    return {e.unit == Unit::Cavalry ? cell * 0.37f : cell * 0.42f, cell * 0.93f};
+namespace {
+
+// How a unit's figure stands in the cells of all its sheets: the scale it is
+// drawn at and its feet's centre, as shares of the cell. Every clip of a unit
+// shows it at the same size on the same spot, so that it neither pulses nor
+// jumps when one clip follows another; the scale leaves room in the cell for
+// the widest swing and the longest fall among its clips. The feet stand near
+// the cell's bottom, which puts them on the bottom of their tile.
+struct Placement {
+    float scale;
+    float x, ground;
+};
+
+Placement PlacementOf(Unit u) {
+    switch (u) {
+        case Unit::PlayerWarrior: return {0.8f, 0.42f, 0.93f};
+        case Unit::PlayerRanger: return {0.8f, 0.42f, 0.93f};
+        case Unit::EnemyWarrior: return {0.8f, 0.42f, 0.93f};
+        case Unit::EnemyCrossbow: return {0.8f, 0.42f, 0.93f};
+        case Unit::Necromancer: return {0.78f, 0.42f, 0.93f};
+        case Unit::Cavalry: return {0.8f, 0.45f, 0.93f};
+        case Unit::Boss: return {0.65f, 0.47f, 0.93f};
+        case Unit::None: break;
+    }
+    return {1.0f, 0.5f, 0.93f};
 }
+
+// The largest scale up to `wanted` at which the content, scaled about the
+// anchor, keeps `margin` pixels from every edge of a w x h cell.
+float ScaleInside(Box content, int w, int h, float margin, Vec anchor, float wanted) {
+    float scale = wanted;
+    const auto limit = [&](float reach, float room) {
+        if (reach > 0.0f) scale = std::min(scale, std::max(0.0f, room) / reach);
+    };
+    limit(anchor.x - content.x0, anchor.x - margin);
+    limit(content.x1 - anchor.x, float(w) - margin - anchor.x);
+    limit(anchor.y - content.y0, anchor.y - margin);
+    limit(content.y1 - anchor.y, float(h) - margin - anchor.y);
+    return scale;
+}
+
+}  // namespace
+
+Vec UnitAnchor(const Entry& e, int cell) {
+    const Placement place = PlacementOf(e.unit);
+    return {cell * place.x, cell * place.ground};
+}
+
+float UnitScale(Unit unit) { return PlacementOf(unit).scale; }
 
 Image PaintUnitSheet(const Entry& e) {
     Image sheet{e.width, e.height, std::vector<std::uint8_t>(std::size_t(e.width) * e.height * 4, 0)};
@@ -593,11 +660,17 @@ Image PaintUnitSheet(const Entry& e) {
         frames.push_back(PaintUnitFrame(e, i, cell));
         content = Union(content, frames.back().OpaqueBounds());
     }
-    // Feet stay on the ground line when the figure has to shrink.
-    const Fit fit = FitInside(content, cell, cell, kCellMargin, UnitAnchor(e, cell));
+    // The unit's own scale, unless something of a clip would be cut at the
+    // cell's edge: the clip is then drawn smaller, and says so.
+    const Vec anchor = UnitAnchor(e, cell);
+    const float wanted = UnitScale(e.unit);
+    const float scale = ScaleInside(content, cell, cell, kCellMargin, anchor, wanted);
+    if (scale < wanted)
+        std::fprintf(stderr, "assetgen: %s: figure drawn at %.3f of its size instead of %.3f to stay in its cells\n",
+                     std::string(e.path).c_str(), scale, wanted);
     for (int i = 0; i < e.frames; ++i) {
         const int col = i % e.columns, row = e.firstRow + i / e.columns;
-        frames[std::size_t(i)].Transformed(cell, cell, fit.scale, UnitAnchor(e, cell), fit.shift)
+        frames[std::size_t(i)].Transformed(cell, cell, scale, anchor, Vec{0, 0})
             .PasteInto(sheet, col * cellW, row * cellH, e.facesLeft);
     }
     return sheet;

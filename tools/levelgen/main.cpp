@@ -100,15 +100,10 @@ struct PlayerKind {
     float movementSpeed, attackSpeed; // seconds; the attack outlasts the hit frame
     ActionList (*actions)();
     std::vector<SpriteClip> (*clips)();
-    // The picking box: the opaque pixels of the idle picture's first frame
-    // on the 300 x 300 quad, weapon included.
-    float halfWidth, halfHeight;
-    KMFLOAT3 boxOffset;
 };
-const PlayerKind kPlayerWarrior{900.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations,
-                                81.0f, 134.0f, {14.0f, 1.0f, 0.0f}};
+const PlayerKind kPlayerWarrior{900.0f, 30.0f, 1, 1.0f, 1.0f, &EnemyWarriorPreset, &BuildPlayerWarriorAnimations};
 const PlayerKind kPlayerRanger{540.0f, 25.0f, 5, 1.0f, 1.5f, &EnemyCrossbowManPreset,
-                               &BuildPlayerCrossbowManAnimations, 90.0f, 125.0f, {14.0f, -8.0f, 0.0f}};
+                               &BuildPlayerCrossbowManAnimations};
 
 // The tutorials' pages are timed for units that fall to a few enemies: with
 // the levels' health their waves would end before the last page.
@@ -174,7 +169,9 @@ UnitRecord MakePlayerUnit(const PlayerUnit& unit)
     record.animation.SetCurrentClip(AnimationStateNames[{AnimationState::Idle, ToByte(Direction::Right)}]);
     record.animation.playing = true;
     record.physics = PhyObjProperties(1.0f, 0.9f, 2, false);
-    record.box = AABB(kind.halfWidth, kind.halfHeight, kind.boxOffset);
+    // The enemy warrior's and crossbow man's box: cards are dropped within its
+    // half extents round the unit, arrows stop on it.
+    record.box = AABB(50.0f, 90.0f, {0.0f, -20.0f, 0.0f});
     record.character = CharacterData(unit.classType);
     record.character.FractionType = ToByte(FractionType::Player);
     record.character.Direction = ToByte(Direction::Right);

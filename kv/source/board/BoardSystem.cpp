@@ -120,21 +120,19 @@ struct SummonedClass {
     std::int32_t moveFrames, attackFrames;
     KMFLOAT3 scale;
     float mass, restitution;
-    // The picking box: the opaque pixels of the idle picture's first frame
-    // on the quad, weapon included.
     float halfWidth, halfHeight;
     KMFLOAT3 boxOffset;
     ActionList (*preset)();
     std::vector<SpriteClip> (*clips)();
 };
 const SummonedClass kSummonedClasses[] = {
-    {90.0f, 100.0f, 20.0f, 0.0f, 1, 8, 8, {300.0f, 300.0f, 1.0f}, 1.0f, 0.9f, 86.0f, 134.0f, {-20.0f, 0.0f, 0.0f},
+    {90.0f, 100.0f, 20.0f, 0.0f, 1, 8, 8, {300.0f, 300.0f, 1.0f}, 1.0f, 0.9f, 50.0f, 90.0f, {0.0f, -20.0f, 0.0f},
      &EnemyWarriorPreset, &BuildEnemyWarriorAnimations},
-    {90.0f, 400.0f, 0.0f, 20.0f, 12, 8, 16, {300.0f, 300.0f, 1.0f}, 200.0f, 0.1f, 63.0f, 142.0f, {4.0f, 1.0f, 0.0f},
+    {90.0f, 400.0f, 0.0f, 20.0f, 12, 8, 16, {300.0f, 300.0f, 1.0f}, 200.0f, 0.1f, 50.0f, 100.0f, {0.0f, 0.0f, 0.0f},
      &EnemyHealerPreset, &BuildEnemyHealerAnimations},
-    {90.0f, 120.0f, 20.0f, 0.0f, 5, 8, 16, {350.0f, 315.0f, 1.0f}, 200.0f, 0.1f, 96.0f, 128.0f, {-22.0f, -12.0f, 0.0f},
+    {90.0f, 120.0f, 20.0f, 0.0f, 5, 8, 16, {350.0f, 315.0f, 1.0f}, 200.0f, 0.1f, 50.0f, 90.0f, {0.0f, -20.0f, 0.0f},
      &EnemyCrossbowManPreset, &BuildEnemyCrossbowManAnimations},
-    {120.0f, 75.0f, 10.0f, 0.0f, 1, 4, 8, {400.0f, 400.0f, 1.0f}, 1.0f, 0.9f, 180.0f, 147.0f, {-9.0f, -31.0f, 0.0f},
+    {120.0f, 75.0f, 10.0f, 0.0f, 1, 4, 8, {400.0f, 400.0f, 1.0f}, 1.0f, 0.9f, 50.0f, 130.0f, {0.0f, -20.0f, 0.0f},
      &EnemyCavalryPreset, &BuildEnemyCavalryAnimations},
 };
 

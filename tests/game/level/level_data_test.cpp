@@ -15,6 +15,7 @@
 #include "kv/ecs/ComponentType.h"
 #include "kv/ecs/EntityQuery.h"
 #include "kv/ecs/PrefabManager.h"
+#include "kv/physics/AABB.h"
 #include "kv/render/Camera.h"
 #include "kv/sprite/SpriteClipLibrary.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
@@ -178,6 +179,12 @@ TEST_F(LevelData, TheLevelsHoldTheirBoardUnitsAndWaves)
             const Stats stats = entities->GetComponent<Stats>(unit);
             EXPECT_EQ(character.FractionType, 0);
             EXPECT_EQ(stats.Defence, 0.0f);
+            // Its box, which the picking tests and arrows stop on, is the
+            // enemy warrior's and crossbow man's.
+            const AABB box = entities->GetComponent<AABB>(unit);
+            EXPECT_EQ(box.HalfWidth, 50.0f);
+            EXPECT_EQ(box.HalfHeight, 90.0f);
+            EXPECT_EQ(box.PositionOffset, (KMFLOAT3{0.0f, -20.0f, 0.0f}));
             unitCells.insert({grid.XPos, grid.YPos});
             const std::vector<SpriteClip>* clips =
                 SpriteClipLibrary::Instance().FindClips(entities->GetComponent<SpriteSheetAnimation>(unit).spriteSheetId);

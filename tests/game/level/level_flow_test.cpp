@@ -381,20 +381,20 @@ TEST_F(LevelFlow, WarriorCrossbowManAndCavalrySpawnWithTheirTemplatesValues)
         Entity (*spawn)(SpawnerSystem&, float, float, std::int32_t, std::int32_t);
         ClassType type;
         const char* texture;
-        float scale, yOffset, halfWidth, halfHeight, boxOffsetX, boxOffsetY; // the box covers the idle frame's figure
+        float scale, yOffset, halfWidth, halfHeight, boxOffsetX, boxOffsetY;
         float health, phyAtt, magAtt;
         std::int32_t range;
         float moveSpeed, attackSpeed, mass, restitution;
         Entries actions;
     } rows[] = {
         {"warrior", &CallSpawn<&SpawnerSystem::SpawnWarrior>, ClassType::Warrior,
-         "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 86, 134, -20, 0, 100, 18, 0, 1, 1, 1, 1,
+         "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", 300, 90, 50, 90, 0, -20, 100, 18, 0, 1, 1, 1, 1,
          0.9f, Entries{{1, 0}, {0, 13}, {2, 15}}},
         {"crossbow man", &CallSpawn<&SpawnerSystem::SpawnCrossbowMan>, ClassType::CrossbowMan,
-         "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 96, 143, -22, -13, 80, 20, 0, 5, 1,
+         "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", 350, 90, 50, 90, 0, -20, 80, 20, 0, 5, 1,
          2, 200, 0.1f, Entries{{1, 13}, {0, 13}, {2, 15}}},
         {"cavalry", &CallSpawn<&SpawnerSystem::SpawnCavalry>, ClassType::Cavalry,
-         "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 180, 147, -9, -31, 110, 25, 0, 1, 0.5f,
+         "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", 400, 120, 50, 130, 0, -20, 110, 25, 0, 1, 0.5f,
          1, 1, 0.9f, Entries{{1, 0}, {0, 13}, {7, 13}, {6, 13}, {5, 15}, {2, 15}}},
     };
     Enter(kLevel1);

@@ -243,13 +243,13 @@ TEST_F(BoardParts, EverySummonedClassGetsItsNumbersAndASheetOfItsOwn) {
         ActionList (*preset)();
     };
     const Row rows[] = {
-        {0, 100, 20, 0, 1, 90, 1.0f, 1.0f, 1, 134, {300, 300, 1},
+        {0, 100, 20, 0, 1, 90, 1.0f, 1.0f, 1, 90, {300, 300, 1},
          "Resources\\Textures\\Characters\\Enemy\\Warrior\\Enemy_Idle.dds", &EnemyWarriorPreset},
-        {1, 400, 0, 20, 12, 90, 1.0f, 2.0f, 200, 142, {300, 300, 1},
+        {1, 400, 0, 20, 12, 90, 1.0f, 2.0f, 200, 100, {300, 300, 1},
          "Resources\\Textures\\Characters\\Enemy\\Necromancer\\NecromancerIdle.dds", &EnemyHealerPreset},
-        {2, 120, 20, 0, 5, 90, 1.0f, 2.0f, 200, 128, {350, 315, 1},
+        {2, 120, 20, 0, 5, 90, 1.0f, 2.0f, 200, 90, {350, 315, 1},
          "Resources\\Textures\\Characters\\Enemy\\CrossbowMan\\CrossbowmanIdle.dds", &EnemyCrossbowManPreset},
-        {3, 75, 10, 0, 1, 120, 0.5f, 1.0f, 1, 147, {400, 400, 1},
+        {3, 75, 10, 0, 1, 120, 0.5f, 1.0f, 1, 130, {400, 400, 1},
          "Resources\\Textures\\Characters\\Enemy\\Calvalry\\Cavalry_Idle.dds", &EnemyCavalryPreset},
     };
     std::set<std::uint64_t> sheets;

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -202,6 +204,59 @@ TEST(AssetManifest, SheetFiguresStayInsideTheirCells) {
                 if (cut && touching++ < 3) ADD_FAILURE() << "cell " << col << "," << row << " has art on its border";
             }
         EXPECT_EQ(touching, 0);
+    }
+}
+
+// The rows of a cell that hold opaque pixels (alpha above half): its figure
+// without the soft shadow under its feet; top > bottom when there are none.
+struct Rows {
+    int top = 1 << 30, bottom = -1;
+    int Height() const { return bottom - top + 1; }
+};
+
+Rows OpaqueRows(const std::vector<std::uint8_t>& alpha, const Entry& e, int frame) {
+    const int cw = int(e.cellW * e.width), ch = int(e.cellH * e.height);
+    const int x0 = frame % e.columns * cw, y0 = (e.firstRow + frame / e.columns) * ch;
+    Rows rows;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (alpha[std::size_t(y0 + y) * e.width + x0 + x] > 128) {
+                rows.top = std::min(rows.top, y);
+                rows.bottom = std::max(rows.bottom, y);
+            }
+    return rows;
+}
+
+TEST(UnitSheets, AFigureKeepsItsSizeAndItsFeetInEveryClip) {
+    // Every clip of a unit starts from its stance or comes back to it (a
+    // death starts from it, the boss's battle cry ends in it), so the taller
+    // of a clip's first and last frames shows the unit standing. Standing, it
+    // is as tall in every clip, with its feet on the same row: a unit whose
+    // clips drew it at other sizes would grow and shrink as they follow one
+    // another (a fighter in melee pulsing with each blow).
+    constexpr int kTolerance = 6;  // pixels of a 250-pixel cell
+    for (const Unit unit : {Unit::PlayerWarrior, Unit::PlayerRanger, Unit::EnemyWarrior, Unit::EnemyCrossbow,
+                            Unit::Necromancer, Unit::Cavalry, Unit::Boss}) {
+        std::vector<std::pair<std::string, Rows>> standing;
+        for (const Entry& e : kManifest) {
+            if (e.unit != unit) continue;
+            const auto alpha = Dxt5Alpha(ReadAll(PathOf(e)), e.width, e.height);
+            const Rows first = OpaqueRows(alpha, e, 0), last = OpaqueRows(alpha, e, e.frames - 1);
+            standing.emplace_back(Name(e), first.Height() >= last.Height() ? first : last);
+        }
+        ASSERT_FALSE(standing.empty());
+        const auto [shortest, tallest] = std::minmax_element(standing.begin(), standing.end(), [](const auto& a, const auto& b) {
+            return a.second.Height() < b.second.Height();
+        });
+        EXPECT_LE(tallest->second.Height() - shortest->second.Height(), kTolerance)
+            << tallest->first << " stands " << tallest->second.Height() << " pixels tall, " << shortest->first << " "
+            << shortest->second.Height();
+        const auto [highest, lowest] = std::minmax_element(standing.begin(), standing.end(), [](const auto& a, const auto& b) {
+            return a.second.bottom < b.second.bottom;
+        });
+        EXPECT_LE(lowest->second.bottom - highest->second.bottom, kTolerance)
+            << lowest->first << " has its feet on row " << lowest->second.bottom << ", " << highest->first << " on row "
+            << highest->second.bottom;
     }
 }
 
