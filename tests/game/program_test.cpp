@@ -117,8 +117,9 @@ protected:
 };
 
 // config.ini, imgui.ini and one prefab open but fail every read (an I/O
-// error), the prefab folder holds folders, and the seed is 100,000 bytes of
-// terminal controls. The program still reaches its menu.
+// error), the prefab folder holds folders (one of them named like a prefab),
+// and the seed is 100,000 bytes of terminal controls. The program still
+// reaches its menu.
 class ProgramWithBrokenFiles : public ProgramCopy {
 protected:
     ProgramStart HowToStart() override
@@ -170,11 +171,7 @@ TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
     if (HasFailure()) {
         const std::string picture = platform::ExecutableFolder() + "/../huge_window.png";
         program->Screen().Grab().SavePng(picture);
-        ADD_FAILURE() << "the screen then: " << picture;
-    }
-}
-
-TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
+        ADD_FAILURE() << "theTEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
 {
     // Killed, not asked to end: the lines written so far must be in the log
     // already.
@@ -186,12 +183,16 @@ TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKil
         "config.ini: " + folder + "/config.ini cannot be read, using the default settings\n",
         "ImGui: imgui.ini cannot be read, window places are neither read nor kept\n",
         "Prefab \"Broken\" skipped: \"" + folder + "/Resources/Prefabs/Broken.prefab\" cannot be read\n",
+        "Prefab \"Folder\" skipped: \"" + folder + "/Resources/Prefabs/Folder.prefab\" is a folder, not a file\n",
     };
     for (const std::string& line : lines)
         EXPECT_NE(output.find(line), std::string::npos) << line << "\nnot in:\n" << output.substr(0, 4000);
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(output.find("Folder"), std::string::npos) << output.substr(0, 4000);
+    // A folder not named like a prefab is none of the prefab loader's business.
     EXPECT_EQ(output.find("Inner"), std::string::npos) << output.substr(0, 4000);
+}
+
+:npos) << output.substr(0, 4000);
 }
 
 TEST_F(ProgramOnItsOwnDisplay, AnInterruptEndsItWithZero)
