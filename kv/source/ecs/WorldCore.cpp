@@ -186,14 +186,14 @@ void WorldCore::Release()
     eventManager.reset();
 }
 
-void WorldCore::LoadScene(const std::string& path)
+bool WorldCore::LoadScene(const std::string& path)
 {
     std::string text;
     const platform::FileRead read = platform::ReadFileText(path, text);
     if (read != platform::FileRead::Read)
     {
         std::cout << "Scene \"" << path << "\" " << platform::DescribeFileRead(read) << "; nothing was loaded\n";
-        return;
+        return false;
     }
 
     JsonDocument document;
@@ -201,15 +201,17 @@ void WorldCore::LoadScene(const std::string& path)
     if (!document.HasParseError() && document.IsNull())
     {
         std::cout << "Scene \"" << path << "\" holds no scene; nothing was loaded\n";
-        return;
+        return false;
     }
     if (document.HasParseError())
     {
         std::cout << "Scene \"" << path << "\" is not valid JSON (" << rapidjson::GetParseError_En(document.GetParseError())
                   << " at offset " << document.GetErrorOffset() << "); nothing was loaded\n";
-        return;
+        return false;
     }
+    // The reader says itself why a document that is no object loads nothing.
     entityManager->Deserialize(document, path);
+    return document.IsObject();
 }
 
 } // namespace KV

@@ -52,8 +52,9 @@ public:
     // One step over the groups.
     void UpdateStep();
     // Adds the entities of a scene file (a path relative to the working
-    // directory). A file that cannot be opened or parsed changes nothing.
-    void LoadScene(const std::string& path);
+    // directory). A file that cannot be opened or parsed, or that holds no
+    // JSON object, changes nothing (its line says why) and gives false.
+    bool LoadScene(const std::string& path);
     // Empties every system's queries, then the entity store.
     void Clear();
     // Enable / disable every system of group 0 (play and pause).
