@@ -43,8 +43,10 @@ int main()
             return 1;
         }
         platform::ShowCursor(false);
-        // The window stays in the mode config.ini asks for (the settings have
-        // put it there): the option menus' full-screen box shows that mode.
+        // The game always starts in full screen, whatever config.ini says: the
+        // windowed size the settings gave the window is what Alt+Enter (or the
+        // options' box) restores. The box shows the window's own state.
+        game.GetWindow().SetFullscreen(true);
         game.GetWindow().SetTitle(GameWorld::kTitle);
         return game.Run();
     }

@@ -4,7 +4,8 @@
 // its buttons; "Quit" opens the dialog, whose "No" gives back a menu that
 // still answers and whose "Yes" ends the program with 0; "Play" shows the
 // loading picture and then the overworld. An interrupt ends it with 0, and
-// started from another folder it still finds everything it loads.
+// started from another folder it still finds everything it loads. It starts
+// in full screen whatever config.ini says.
 //
 // Every wait is for a condition with a generous limit, never a fixed sleep:
 // the machine may be loaded and the build instrumented.
@@ -14,14 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 
 namespace {
 
 using namespace programdriver;
+
+// Points of the menus' 1920 x 1080 view.
+constexpr Point kOptions{-230.0f, -230.0f};
+constexpr Point kFullScreenBox{240.0f, -350.0f};
+constexpr Point kOptionsBack{-700.0f, 400.0f};
 
 class ProgramOnItsOwnDisplay : public testing::Test {
 protected:
@@ -39,6 +47,15 @@ protected:
     }
 
     virtual ProgramStart HowToStart() { return {}; }
+
+    // With TESSARIL_LOOK_FRAMES naming a folder, the screen is kept there as
+    // a PNG file, for a person to look at.
+    void KeepScreen(const std::string& name) const
+    {
+        const char* frames = std::getenv("TESSARIL_LOOK_FRAMES");
+        if (frames && *frames && display->Grab().SavePng(std::string(frames) + "/" + name + ".png"))
+            std::cout << "  frame " << frames << "/" << name << ".png" << std::endl;
+    }
 
     // An interrupt (Ctrl+C in a terminal) closes the game as its window's
     // close button does: the program ends by itself with 0.
@@ -149,6 +166,62 @@ protected:
     }
 };
 
+// config.ini asks for a window of 1000 x 600, not for full screen.
+class ProgramWithAWindowedConfig : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        ProgramStart start = MakeCopy();
+        std::ofstream(folder + "/config.ini") << R"({"Fullscreen": false, "Window Width": 1000, "Window Height": 600})";
+        return start;
+    }
+};
+
+TEST_F(ProgramWithAWindowedConfig, StartsInFullScreenTheOptionsBoxShowingTheWindowAsItIs)
+{
+    const auto fullScreen = [&] {
+        return program->FindWindow() && program->Left() == 0 && program->Top() == 0 && program->Width() == 1280 &&
+               program->Height() == 720;
+    };
+    // Windowed at the file's size, centred on the screen.
+    const auto windowed = [&] {
+        return program->FindWindow() && program->Left() == 140 && program->Top() == 60 && program->Width() == 1000 &&
+               program->Height() == 600;
+    };
+    const auto geometry = [&] {
+        return std::to_string(program->Left()) + "," + std::to_string(program->Top()) + " " +
+               std::to_string(program->Width()) + "x" + std::to_string(program->Height());
+    };
+    const Rgb empty = PictureCentre("Resources\\UI\\FullscreenCheckbox.png");
+    const Rgb ticked = PictureCentre("Resources\\UI\\FullscreenTick.png");
+    // (The tick's picture holds the empty box's colour around its centre too:
+    // only the tick's own colour tells the two apart.)
+    const auto options = [&](bool tick) {
+        EXPECT_TRUE(program->Click(kOptions));
+        EXPECT_TRUE(WaitFor(60s, [&] { return program->Shows(kFullScreenBox, tick ? ticked : empty, 16); }))
+            << "the options never showed the box; it shows " << Show(program->Pixel(kFullScreenBox));
+        KeepScreen(tick ? "options-ticked" : "options-empty");
+        EXPECT_EQ(program->Shows(kFullScreenBox, ticked, 16), tick);
+    };
+
+    EXPECT_TRUE(fullScreen()) << geometry();
+    options(true);
+    ASSERT_TRUE(program->Click(kOptionsBack));
+    ASSERT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "no way back from the options";
+
+    // Alt+Enter leaves full screen for the window config.ini asks for.
+    ASSERT_TRUE(program->Key("alt+Return"));
+    EXPECT_TRUE(WaitFor(60s, windowed)) << geometry();
+    ASSERT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "no main menu in the window";
+    KeepScreen("menu-windowed");
+    options(false);
+
+    // Ticking the box brings full screen back.
+    ASSERT_TRUE(program->Click(kFullScreenBox));
+    EXPECT_TRUE(WaitFor(60s, fullScreen)) << geometry();
+    EXPECT_TRUE(WaitFor(60s, [&] { return program->Shows(kFullScreenBox, ticked, 16); }));
+}
+
 TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
 {
     ASSERT_TRUE(program->Key("alt+Return"));
@@ -171,7 +244,11 @@ TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
     if (HasFailure()) {
         const std::string picture = platform::ExecutableFolder() + "/../huge_window.png";
         program->Screen().Grab().SavePng(picture);
-        ADD_FAILURE() << "theTEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
+        ADD_FAILURE() << "the screen then: " << picture;
+    }
+}
+
+TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKilled)
 {
     // Killed, not asked to end: the lines written so far must be in the log
     // already.
@@ -190,9 +267,6 @@ TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
     // A folder not named like a prefab is none of the prefab loader's business.
     EXPECT_EQ(output.find("Inner"), std::string::npos) << output.substr(0, 4000);
-}
-
-:npos) << output.substr(0, 4000);
 }
 
 TEST_F(ProgramOnItsOwnDisplay, AnInterruptEndsItWithZero)
