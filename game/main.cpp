@@ -48,7 +48,10 @@ int main()
         // options' box) restores. The box shows the window's own state.
         game.GetWindow().SetFullscreen(true);
         game.GetWindow().SetTitle(GameWorld::kTitle);
-        return game.Run();
+        const int status = game.Run();
+        // A start that could not show the main menu ends with 1, as one
+        // without a GL context does: the player has been told why.
+        return game.StartFailed() ? 1 : status;
     }
     catch (const std::exception& error)
     {
