@@ -53,6 +53,7 @@
 #include "kv/render/TextureNameScan.h"
 
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageIds.h"
 #include "platform/Window.h"
 
@@ -167,7 +168,17 @@ void GameWorld::Init()
 {
     RegisterGameSystems();
     SetTimeScale(1.0);
-    ShowStartScene();
+    if (!ShowStartScene())
+    {
+        // Without its main menu the game has nowhere to go: the player is
+        // told so, and once the box is closed the main loop does not start.
+        platform::ShowMessageBox(std::string("The main menu (") + kMainMenuScene +
+                                     ") cannot be loaded; the game ends.",
+                                 kTitle);
+        startFailed = true;
+        Quit();
+        return;
+    }
 
     // The game draws its own cursor.
     platform::ShowCursor(false);
@@ -179,7 +190,7 @@ void GameWorld::Init()
     GetWindow().AddMessageHook(&GameWorld::OnWindowActivate);
 }
 
-void GameWorld::ShowStartScene()
+bool GameWorld::ShowStartScene()
 {
     World& world = GetWorld();
     EntityManager* entities = world.GetSystem<EntityManager>();
@@ -199,7 +210,7 @@ void GameWorld::ShowStartScene()
     world.Draw();
 
     SetTimeScale(1.0);
-    world.LoadScene(kMainMenuScene);
+    const bool loaded = world.LoadScene(kMainMenuScene);
     if (SceneManager* scenes = world.GetSystem<SceneManager>())
         scenes->SetInGame(false);
 
@@ -207,6 +218,7 @@ void GameWorld::ShowStartScene()
     entities->RemoveEntity(camera);
     // Shown once: its texture (2.7 MB) need not stay on the card meanwhile.
     ResourceManager::Instance().GetTextureCache().Remove(kLogoTexture);
+    return loaded;
 }
 
 void GameWorld::OnWindowActivate(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam,

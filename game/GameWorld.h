@@ -26,7 +26,12 @@ public:
     static std::vector<std::string> StartUpPictureNames(const std::string& folder);
 
     // The logo splash (one update and one frame), then the main-menu scene.
-    void ShowStartScene();
+    // False when the main menu could not be loaded.
+    bool ShowStartScene();
+
+    // True when start-up could not show the main menu: Init has said so in a
+    // message box and asked the loop to end before it starts.
+    bool StartFailed() const { return startFailed; }
 
     // Message hook: pauses the sound on focus loss and resumes it on focus gain;
     // focus loss during a level opens the pause menu.
@@ -40,4 +45,6 @@ public:
 private:
     // The game systems, in their fixed registration order.
     void RegisterGameSystems();
+
+    bool startFailed = false;
 };

@@ -43,10 +43,15 @@ int main()
             return 1;
         }
         platform::ShowCursor(false);
-        // The window stays in the mode config.ini asks for (the settings have
-        // put it there): the option menus' full-screen box shows that mode.
+        // The game always starts in full screen, whatever config.ini says: the
+        // windowed size the settings gave the window is what Alt+Enter (or the
+        // options' box) restores. The box shows the window's own state.
+        game.GetWindow().SetFullscreen(true);
         game.GetWindow().SetTitle(GameWorld::kTitle);
-        return game.Run();
+        const int status = game.Run();
+        // A start that could not show the main menu ends with 1, as one
+        // without a GL context does: the player has been told why.
+        return game.StartFailed() ? 1 : status;
     }
     catch (const std::exception& error)
     {

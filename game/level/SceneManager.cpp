@@ -39,7 +39,20 @@ void SceneManager::OnChangeScene(::EVENT::ChangeScene* event)
     currentScene = event->scenePath;
     showLoading = event->showLoading;
     inGame = event->inGame;
-    Load(currentScene);
+    if (!Load(currentScene) && inGame) {
+        // A level that cannot be loaded is not announced (its systems would
+        // play on an empty world): the player goes back to the overworld,
+        // which every system hears of as a request of its own. Handlers after
+        // this one then read this request as that one, so that none of them
+        // enters the level either. The overworld is no level: a failure there
+        // goes no further.
+        inGame = false;
+        eventManager->Publish(EventManager::New<::EVENT::ChangeScene>(OverWorldScene, false, false));
+        event->scenePath = OverWorldScene;
+        event->inGame = false;
+        event->showLoading = false;
+        return;
+    }
     PublishSceneEvent();
 }
 
@@ -50,24 +63,26 @@ void SceneManager::OnFadeDone(fadeDone* /*event*/)
     PublishSceneEvent();
 }
 
-void SceneManager::Load(const std::string& scenePath)
+bool SceneManager::Load(const std::string& scenePath)
 {
     if (showLoading)
-        LoadWithLoadingScreen(scenePath);
-    else
-        LoadWithoutLoadingScreen(scenePath);
+        return LoadWithLoadingScreen(scenePath);
+    return LoadWithoutLoadingScreen(scenePath);
 }
 
-void SceneManager::LoadWithoutLoadingScreen(const std::string& scenePath)
+bool SceneManager::LoadWithoutLoadingScreen(const std::string& scenePath)
 {
     world->Clear();
-    world->LoadScene(scenePath);
+    const bool loaded = world->LoadScene(scenePath);
     SetTimeScale(1.0);
+    return loaded;
 }
 
-void SceneManager::LoadWithLoadingScreen(const std::string& scenePath)
+bool SceneManager::LoadWithLoadingScreen(const std::string& scenePath)
 {
-    LoadingScreen::ShowWhile(*world, [&] { world->LoadScene(scenePath); });
+    bool loaded = false;
+    LoadingScreen::ShowWhile(*world, [&] { loaded = world->LoadScene(scenePath); });
+    return loaded;
 }
 
 void SceneManager::PublishSceneEvent()

@@ -2,7 +2,8 @@
 // (optionally behind a one-frame loading screen), sets the time scale to 1 and
 // publishes SceneEvent; on fadeDone it reloads its current scene and fades in.
 // Handlers of ChangeScene that subscribed before it see the old world, those
-// after it the new one.
+// after it the new one. A level that cannot be loaded leads back to the
+// overworld instead.
 #pragma once
 
 #include "kv/ecs/ComponentSystem.h"
@@ -27,8 +28,9 @@ public:
     void OnChangeScene(EVENT::ChangeScene* event);
     void OnFadeDone(fadeDone* event);
 
-    void LoadWithoutLoadingScreen(const std::string& scenePath);
-    void LoadWithLoadingScreen(const std::string& scenePath);
+    // Both false when the scene file could not be loaded (the world is then empty).
+    bool LoadWithoutLoadingScreen(const std::string& scenePath);
+    bool LoadWithLoadingScreen(const std::string& scenePath);
 
     std::string GetCurrentScene() const { return currentScene; }
     bool IsInGame() const { return inGame; }
@@ -38,7 +40,7 @@ public:
     std::string GetBackTarget() const { return cameFromMainMenu ? MainMenuScene : OverWorldScene; }
 
 private:
-    void Load(const std::string& scenePath);
+    bool Load(const std::string& scenePath);
     void PublishSceneEvent();
 
     std::string currentScene;

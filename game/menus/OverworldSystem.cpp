@@ -4,6 +4,7 @@
 #include "game/events/GameScene.h"
 #include "game/level/BlackScreenFadeSystem.h"
 #include "game/level/HUDSystem.h"
+#include "game/level/SceneManager.h"
 #include "game/menus/BackToMenuSystem.h"
 #include "game/menus/PauseHTPMenuSystem.h"
 #include "game/menus/PauseMenuSystem.h"
@@ -115,6 +116,10 @@ void OverworldSystem::EnterLevel(const char* scenePath)
     // Our own handler has removed the map and the scene manager has loaded the
     // level before this returns.
     eventManager->Publish(EventManager::New<::EVENT::ChangeScene>(scenePath, true, false));
+    // A level that could not be loaded has brought the overworld back: there
+    // is no level to announce or to fade in.
+    if (const SceneManager* scenes = world->GetSystem<SceneManager>(); scenes && !scenes->IsInGame())
+        return;
     eventManager->Publish(EventManager::New<::EVENT::GameScene>(scenePath));
     world->GetOrAddSystem<BlackScreenFadeSystem>()->FadeFromBlack();
 }

@@ -1,7 +1,8 @@
 // The program as a person meets it, on its own display with the default
 // config.ini ("Fullscreen": false): the game's cursor, and not the system's,
 // stands at the pointer from the first frame, before the pointer moves; the
-// options' full-screen box is not ticked; the overworld keeps its nodes and
+// game starts in full screen whatever the file says, and the options'
+// full-screen box is ticked; the overworld keeps its nodes and
 // its Main Menu button on every frame after a node is clicked until the level
 // covers it. With TESSARIL_LOOK_FRAMES naming a folder, the screens on the way
 // (the options, the overworld after the click, the tutorial's first page, the
@@ -91,7 +92,8 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
         }
     EXPECT_GE(warm, 10) << "the game's cursor is hidden under the system's";
 
-    // Started windowed, the options show the full-screen box empty.
+    // Started in full screen (config.ini's "Fullscreen": false only gives the
+    // windowed mode), the options show the full-screen box ticked.
     const Rgb empty = PictureCentre("Resources\\UI\\FullscreenCheckbox.png");
     const Rgb ticked = PictureCentre("Resources\\UI\\FullscreenTick.png");
     ASSERT_TRUE(program->Click(kOptions));
@@ -100,8 +102,7 @@ TEST_F(Look, CursorAtThePointerFullScreenBoxAsTheWindowAndTheOverworldWholeUntil
         << "the options never showed";
     std::this_thread::sleep_for(500ms);
     KeepFrame("options", display->Grab());
-    EXPECT_TRUE(program->Shows(kFullScreenBox, empty, 16));
-    EXPECT_FALSE(program->Shows(kFullScreenBox, ticked, 16)) << "ticked in a window";
+    EXPECT_TRUE(program->Shows(kFullScreenBox, ticked, 16)) << "empty in full screen";
 
     // Back to the main menu, on to the overworld.
     ASSERT_TRUE(program->Click(kOptionsBack));

@@ -4,24 +4,39 @@
 // its buttons; "Quit" opens the dialog, whose "No" gives back a menu that
 // still answers and whose "Yes" ends the program with 0; "Play" shows the
 // loading picture and then the overworld. An interrupt ends it with 0, and
-// started from another folder it still finds everything it loads.
+// started from another folder it still finds everything it loads. It starts
+// in full screen whatever config.ini says; a level that cannot be loaded
+// leads back to the overworld, and a main menu that cannot be loaded ends
+// the program after its message box.
 //
 // Every wait is for a condition with a generous limit, never a fixed sleep:
 // the machine may be loaded and the build instrumented.
 #include "ProgramDriver.h"
 
 #include "game/menus/MainMenuSystem.h"
+#include "game/menus/OverworldSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace programdriver;
+
+// Points of the menus' 1920 x 1080 view.
+constexpr Point kOptions{-230.0f, -230.0f};
+constexpr Point kFullScreenBox{240.0f, -350.0f};
+constexpr Point kOptionsBack{-700.0f, 400.0f};
+constexpr Point kOverworldMenu{-800.0f, 380.0f};
 
 class ProgramOnItsOwnDisplay : public testing::Test {
 protected:
@@ -32,6 +47,8 @@ protected:
         display.emplace();
         ASSERT_TRUE(display->IsUp()) << "no display server could be started";
         program.emplace(*display, HowToStart());
+        if (!ReachesTheMainMenu())
+            return;
         ASSERT_TRUE(WaitFor(120s, [&] { return !program->Running() || program->ShowsMainMenu(); }) &&
                     program->Running())
             << "the main menu never showed all its buttons; output:\n"
@@ -39,6 +56,17 @@ protected:
     }
 
     virtual ProgramStart HowToStart() { return {}; }
+    // Whether SetUp waits for the main menu before the test begins.
+    virtual bool ReachesTheMainMenu() const { return true; }
+
+    // With TESSARIL_LOOK_FRAMES naming a folder, the screen is kept there as
+    // a PNG file, for a person to look at.
+    void KeepScreen(const std::string& name) const
+    {
+        const char* frames = std::getenv("TESSARIL_LOOK_FRAMES");
+        if (frames && *frames && display->Grab().SavePng(std::string(frames) + "/" + name + ".png"))
+            std::cout << "  frame " << frames << "/" << name << ".png" << std::endl;
+    }
 
     // An interrupt (Ctrl+C in a terminal) closes the game as its window's
     // close button does: the program ends by itself with 0.
@@ -79,7 +107,7 @@ protected:
 
 // A copy of the program in a folder of its own, whose files a test may
 // change: the program itself (a hard link where it can be), its Resources
-// linked folder by folder, the prefab folder linked file by file.
+// linked folder by folder, the prefab and scene folders linked file by file.
 class ProgramCopy : public ProgramOnItsOwnDisplay {
 protected:
     ProgramStart MakeCopy()
@@ -95,12 +123,16 @@ protected:
         fs::create_hard_link(from / "Tessaril", to / "Tessaril", error);
         if (error)
             fs::copy_file(from / "Tessaril", to / "Tessaril", error);
-        fs::create_directories(to / "Resources" / "Prefabs");
+        const std::string byFile[] = {"Prefabs", "Scenes"};
+        fs::create_directories(to / "Resources");
         for (const auto& entry : fs::directory_iterator(from / "Resources"))
-            if (entry.path().filename() != "Prefabs")
+            if (std::find(std::begin(byFile), std::end(byFile), entry.path().filename()) == std::end(byFile))
                 fs::create_directory_symlink(entry.path(), to / "Resources" / entry.path().filename(), error);
-        for (const auto& entry : fs::directory_iterator(from / "Resources" / "Prefabs"))
-            fs::create_symlink(entry.path(), to / "Resources" / "Prefabs" / entry.path().filename(), error);
+        for (const std::string& name : byFile) {
+            fs::create_directories(to / "Resources" / name);
+            for (const auto& entry : fs::directory_iterator(from / "Resources" / name))
+                fs::create_symlink(entry.path(), to / "Resources" / name / entry.path().filename(), error);
+        }
         ProgramStart start;
         start.folder = folder;
         start.program = (to / "Tessaril").string();
@@ -113,12 +145,24 @@ protected:
             std::filesystem::remove_all(folder);
     }
 
+    // The copy's scene file cut to its first half.
+    void CutShort(const std::string& scene) const
+    {
+        namespace fs = std::filesystem;
+        const fs::path path = fs::path(folder) / "Resources" / "Scenes" / scene;
+        std::ifstream in(fs::path(platform::ExecutableFolder()) / "Resources" / "Scenes" / scene, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << text.substr(0, text.size() / 2);
+    }
+
     std::string folder;
 };
 
 // config.ini, imgui.ini and one prefab open but fail every read (an I/O
-// error), the prefab folder holds folders, and the seed is 100,000 bytes of
-// terminal controls. The program still reaches its menu.
+// error), the prefab folder holds folders (one of them named like a prefab),
+// and the seed is 100,000 bytes of terminal controls. The program still
+// reaches its menu.
 class ProgramWithBrokenFiles : public ProgramCopy {
 protected:
     ProgramStart HowToStart() override
@@ -147,6 +191,139 @@ protected:
         return start;
     }
 };
+
+// config.ini asks for a window of 1000 x 600, not for full screen.
+class ProgramWithAWindowedConfig : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        ProgramStart start = MakeCopy();
+        std::ofstream(folder + "/config.ini") << R"({"Fullscreen": false, "Window Width": 1000, "Window Height": 600})";
+        return start;
+    }
+};
+
+// The main menu's scene file is cut short.
+class ProgramWithoutItsMainMenu : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        // The message box prints instead of waiting for a click, as under ctest.
+        setenv("TESSARIL_MESSAGEBOX", "stdout", 1);
+        ProgramStart start = MakeCopy();
+        CutShort("MainMenu.scene");
+        return start;
+    }
+    bool ReachesTheMainMenu() const override { return false; }
+};
+
+// The tutorial's scene file is cut short.
+class ProgramWithAnUnloadableLevel : public ProgramCopy {
+protected:
+    ProgramStart HowToStart() override
+    {
+        ProgramStart start = MakeCopy();
+        CutShort("Tutorial2.scene");
+        return start;
+    }
+};
+
+TEST_F(ProgramWithAWindowedConfig, StartsInFullScreenTheOptionsBoxShowingTheWindowAsItIs)
+{
+    const auto fullScreen = [&] {
+        return program->FindWindow() && program->Left() == 0 && program->Top() == 0 && program->Width() == 1280 &&
+               program->Height() == 720;
+    };
+    // Windowed at the file's size, centred on the screen.
+    const auto windowed = [&] {
+        return program->FindWindow() && program->Left() == 140 && program->Top() == 60 && program->Width() == 1000 &&
+               program->Height() == 600;
+    };
+    const auto geometry = [&] {
+        return std::to_string(program->Left()) + "," + std::to_string(program->Top()) + " " +
+               std::to_string(program->Width()) + "x" + std::to_string(program->Height());
+    };
+    const Rgb empty = PictureCentre("Resources\\UI\\FullscreenCheckbox.png");
+    const Rgb ticked = PictureCentre("Resources\\UI\\FullscreenTick.png");
+    // (The tick's picture holds the empty box's colour around its centre too:
+    // only the tick's own colour tells the two apart.)
+    const auto options = [&](bool tick) {
+        EXPECT_TRUE(program->Click(kOptions));
+        EXPECT_TRUE(WaitFor(60s, [&] { return program->Shows(kFullScreenBox, tick ? ticked : empty, 16); }))
+            << "the options never showed the box; it shows " << Show(program->Pixel(kFullScreenBox));
+        KeepScreen(tick ? "options-ticked" : "options-empty");
+        EXPECT_EQ(program->Shows(kFullScreenBox, ticked, 16), tick);
+    };
+
+    EXPECT_TRUE(fullScreen()) << geometry();
+    options(true);
+    ASSERT_TRUE(program->Click(kOptionsBack));
+    ASSERT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "no way back from the options";
+
+    // Alt+Enter leaves full screen for the window config.ini asks for.
+    ASSERT_TRUE(program->Key("alt+Return"));
+    EXPECT_TRUE(WaitFor(60s, windowed)) << geometry();
+    ASSERT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "no main menu in the window";
+    KeepScreen("menu-windowed");
+    options(false);
+
+    // Ticking the box brings full screen back.
+    ASSERT_TRUE(program->Click(kFullScreenBox));
+    EXPECT_TRUE(WaitFor(60s, fullScreen)) << geometry();
+    EXPECT_TRUE(WaitFor(60s, [&] { return program->Shows(kFullScreenBox, ticked, 16); }));
+}
+
+TEST_F(ProgramWithoutItsMainMenu, SaysSoInItsMessageBoxAndEndsWithOne)
+{
+    const std::optional<int> status = program->WaitForEnd(120s);
+    ASSERT_TRUE(status.has_value()) << "still running; output:\n" << program->Output();
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0)
+                                    << "; output:\n"
+                                    << program->Output();
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string output = program->Output();
+    const std::string lines[] = {
+        "Scene \"Resources\\Scenes\\MainMenu.scene\" is not valid JSON (",
+        "Tessaril: The main menu (Resources\\Scenes\\MainMenu.scene) cannot be loaded; the game ends.\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\nnot in:\n" << output;
+    EXPECT_LT(output.find(lines[0]), output.find(lines[1])) << output;
+    EXPECT_EQ(output.find(kSceneLine), std::string::npos) << output;
+}
+
+TEST_F(ProgramWithAnUnloadableLevel, ItsNodeLeadsBackToAnOverworldThatAnswers)
+{
+    const Rgb node = PictureCentre(OverworldSystem::kNodeTexture);
+    const Rgb menuButton = PictureCentre("Resources\\UI\\MenuButton.png");
+    const Point tutorial{OverworldSystem::kNodes[0].x, OverworldSystem::kNodes[0].y};
+    ASSERT_STREQ(OverworldSystem::kNodes[0].name, "Tutorial");
+    const auto overworldWhole = [&] {
+        return program->Shows(tutorial, node, 16) && program->Shows(kOverworldMenu, menuButton, 32);
+    };
+    ASSERT_TRUE(program->Click(kOverWorld));
+    ASSERT_TRUE(WaitFor(90s, overworldWhole)) << "the overworld never showed whole";
+
+    ASSERT_TRUE(program->Click(tutorial));
+    const auto backFromTheLevel = [&] {
+        const std::vector<std::string> scenes = program->Scenes();
+        return scenes.size() >= 2 && scenes[scenes.size() - 2] == "Resources\\Scenes\\Tutorial2.scene" &&
+               scenes.back() == "Resources\\Scenes\\OverWorld.scene";
+    };
+    ASSERT_TRUE(WaitFor(60s, backFromTheLevel)) << program->Output();
+    EXPECT_TRUE(WaitFor(60s, overworldWhole)) << "the overworld did not come back whole";
+    KeepScreen("overworld-after-an-unloadable-level");
+
+    // It answers: its Main Menu button leads to the main menu.
+    ASSERT_TRUE(program->Click(kOverworldMenu));
+    EXPECT_TRUE(WaitFor(60s, [&] { return program->ShowsMainMenu(); })) << "the overworld no longer answers";
+    EXPECT_TRUE(program->Running());
+    const std::string output = program->Output();
+    EXPECT_NE(output.find("Scene \"Resources\\Scenes\\Tutorial2.scene\" is not valid JSON ("), std::string::npos)
+        << output;
+    for (const char* played : {"Launch Wave", "All enemy dieded", "no camera"})
+        EXPECT_EQ(output.find(played), std::string::npos) << played << " in:\n" << output;
+}
 
 TEST_F(ProgramWithAHugeWindow, LeavingFullScreenGivesAWindowOnTheScreen)
 {
@@ -186,11 +363,12 @@ TEST_F(ProgramWithBrokenFiles, SaysWhichFilesCannotBeReadAndKeepsItsLinesWhenKil
         "config.ini: " + folder + "/config.ini cannot be read, using the default settings\n",
         "ImGui: imgui.ini cannot be read, window places are neither read nor kept\n",
         "Prefab \"Broken\" skipped: \"" + folder + "/Resources/Prefabs/Broken.prefab\" cannot be read\n",
+        "Prefab \"Folder\" skipped: \"" + folder + "/Resources/Prefabs/Folder.prefab\" is a folder, not a file\n",
     };
     for (const std::string& line : lines)
         EXPECT_NE(output.find(line), std::string::npos) << line << "\nnot in:\n" << output.substr(0, 4000);
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(output.find("Folder"), std::string::npos) << output.substr(0, 4000);
+    // A folder not named like a prefab is none of the prefab loader's business.
     EXPECT_EQ(output.find("Inner"), std::string::npos) << output.substr(0, 4000);
 }
 

@@ -220,10 +220,9 @@ void PrefabManager::LoadPrefabsFrom(const std::string& folder)
         if (entry.size() <= PrefabExtension.size() || !entry.ends_with(PrefabExtension))
             continue;
         const std::string path = folder + "\\" + entry;
-        if (platform::IsDirectory(path))
-            continue;
         const std::string name = entry.substr(0, entry.size() - PrefabExtension.size());
-        // An unreadable file is passed over: the files after it are still sound.
+        // An unreadable file, or a folder named like a prefab, is passed over
+        // with its line: the files after it are still sound.
         JsonReader file(path);
         if (!file.IsOpen()) {
             std::cout << "Prefab \"" << name << "\" skipped: \"" << platform::NativePath(path) << "\" "

@@ -187,16 +187,18 @@ void WorldCore::Release()
     eventManager.reset();
 }
 
-void WorldCore::LoadScene(const std::string& path)
+bool WorldCore::LoadScene(const std::string& path)
 {
     JsonDocument document;
     const std::string fault = ReadScene(path, document);
     if (!fault.empty())
     {
         std::cout << "Scene \"" << path << "\" " << fault << "; nothing was loaded\n";
-        return;
+        return false;
     }
+    // The reader says itself why a document that is no object loads nothing.
     entityManager->Deserialize(document, path);
+    return document.IsObject();
 }
 
 std::string WorldCore::ReadScene(const std::string& path, JsonDocument& document) const

@@ -44,6 +44,8 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace KV {
 
@@ -51,40 +53,203 @@ namespace {
 
 // stb_image builds each Huffman table of a JPEG into room for 256 codes
 // without checking how many the table declares: a table of more writes past
-// it. Every place the decoder can take a table from starts right after the
-// bytes FF C4 (a marker, or a marker found inside the entropy-coded data), so
-// each such place is read here the way the decoder reads it, bytes past the
-// end counting as 0 as they do there. A sound file is never refused: its
-// tables hold at most 256 codes, and entropy-coded data holds no FF C4.
-bool HasOversizedHuffmanTable(std::span<const std::uint8_t> file) {
-    // A JPEG starts with the marker FF D8, which (like every marker) may be
-    // preceded by more FF fill bytes.
-    std::size_t start = 0;
-    while (start < file.size() && file[start] == 0xFF)
-        ++start;
-    if (start == 0 || start >= file.size() || file[start] != 0xD8)
-        return false; // not a JPEG
-    const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
-    for (std::size_t marker = start + 1; marker + 1 < file.size(); ++marker) {
-        if (file[marker] != 0xFF || file[marker + 1] != 0xC4)
-            continue;
-        std::size_t at = marker + 2;
-        long remaining = static_cast<long>(byte(at) << 8 | byte(at + 1)) - 2;
-        at += 2;
-        while (remaining > 0 && at < file.size()) {
-            const std::uint32_t kind = byte(at++);
-            if ((kind >> 4) > 1 || (kind & 15) > 3)
-                break; // the decoder refuses the table itself
-            std::size_t codes = 0;
-            for (int length = 0; length < 16; ++length)
-                codes += byte(at++);
-            if (codes > 256)
-                return true;
-            at += codes;
-            remaining -= 17 + static_cast<long>(codes);
+// it. Such a file is refused before the decoder sees it. The tables checked
+// are those the decoder would read: the JPEG's markers are walked the way
+// stb_image walks them, segment by segment by their lengths, so that the
+// bytes FF C4 inside a comment or an application segment (a thumbnail, a
+// camera's notes) are passed over as the decoder passes them over. Where the
+// decoder's way depends on the picture itself (after a scan's entropy-coded
+// data, which it may leave at any marker there, or where its own end of the
+// data falls), every way it could take is walked. Bytes past the end count as
+// 0, as they do in the decoder.
+class JpegTableCheck {
+public:
+    explicit JpegTableCheck(std::span<const std::uint8_t> file_) : file(file_), visited(file_.size() + 2, false) {}
+
+    bool HasOversizedTable()
+    {
+        // A JPEG starts with the marker FF D8, which (like every marker) may
+        // be preceded by more FF fill bytes.
+        std::size_t at = 0;
+        while (at < file.size() && file[at] == 0xFF)
+            ++at;
+        if (at == 0 || at >= file.size() || file[at] != 0xD8)
+            return false; // not a JPEG
+        const std::optional<std::size_t> frameEnd = WalkHeader(at + 1);
+        if (oversized || !frameEnd)
+            return oversized;
+        // After the frame header the decoder reads the next marker at once.
+        std::size_t next = *frameEnd;
+        if (const std::optional<std::uint8_t> marker = NextMarker(next))
+            pending.push_back({*marker, next});
+        while (!pending.empty() && !oversized) {
+            const Way way = pending.back();
+            pending.pop_back();
+            WalkImage(way.marker, way.next);
+        }
+        return oversized;
+    }
+
+private:
+    // A marker the decoder has just read, and where it reads on.
+    struct Way {
+        std::uint8_t marker;
+        std::size_t next;
+    };
+
+    std::uint32_t Byte(std::size_t at) const { return at < file.size() ? file[at] : 0u; }
+    std::uint32_t Word(std::size_t at) const { return Byte(at) << 8 | Byte(at + 1); }
+
+    // The decoder's reading of a marker at `at`: an FF, more FF fill bytes,
+    // then the code. Nothing (with `at` one byte on) where no FF stands.
+    std::optional<std::uint8_t> NextMarker(std::size_t& at) const
+    {
+        if (Byte(at) != 0xFF) {
+            ++at;
+            return std::nullopt;
+        }
+        while (Byte(at) == 0xFF && at < file.size())
+            ++at;
+        return static_cast<std::uint8_t>(Byte(at++));
+    }
+
+    // The segment of marker `m` whose length field starts at `at`, as the
+    // decoder reads it outside a scan: where the next marker is read, or
+    // nothing where the decoder gives up. Huffman tables are checked here.
+    std::optional<std::size_t> Segment(std::uint8_t m, std::size_t at)
+    {
+        const std::uint32_t length = Word(at);
+        if (m == 0xDD) // restart interval
+            return length == 4 ? std::optional<std::size_t>(at + 4) : std::nullopt;
+        if (m == 0xDB) { // quantisation tables
+            long left = static_cast<long>(length) - 2;
+            std::size_t table = at + 2;
+            while (left > 0) {
+                const std::uint32_t kind = Byte(table);
+                if ((kind >> 4) > 1 || (kind & 15) > 3)
+                    return std::nullopt;
+                const std::size_t size = (kind >> 4) != 0 ? 129 : 65;
+                table += size;
+                left -= static_cast<long>(size);
+            }
+            return left == 0 ? std::optional<std::size_t>(at + length) : std::nullopt;
+        }
+        if (m == 0xC4) { // Huffman tables
+            long left = static_cast<long>(length) - 2;
+            std::size_t table = at + 2;
+            while (left > 0) {
+                const std::uint32_t kind = Byte(table++);
+                if ((kind >> 4) > 1 || (kind & 15) > 3)
+                    return std::nullopt;
+                std::size_t codes = 0;
+                for (int bits = 0; bits < 16; ++bits)
+                    codes += Byte(table++);
+                if (codes > 256) {
+                    oversized = true;
+                    return std::nullopt;
+                }
+                table += codes;
+                left -= 17 + static_cast<long>(codes);
+            }
+            return left == 0 ? std::optional<std::size_t>(at + length) : std::nullopt;
+        }
+        if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE) // application segments, comments
+            return length >= 2 ? std::optional<std::size_t>(at + length) : std::nullopt;
+        return std::nullopt; // a marker the decoder does not know here
+    }
+
+    static bool IsFrame(std::uint8_t m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
+    static bool IsRestart(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
+
+    // From SOI to the end of the frame header; bytes between segments that
+    // are no marker are passed over one by one, as the decoder passes them.
+    std::optional<std::size_t> WalkHeader(std::size_t at)
+    {
+        std::optional<std::uint8_t> m = NextMarker(at);
+        if (!m)
+            return std::nullopt;
+        while (!IsFrame(*m)) {
+            const std::optional<std::size_t> next = Segment(*m, at);
+            if (!next)
+                return std::nullopt;
+            at = *next;
+            m = NextMarker(at);
+            while (!m) {
+                if (at >= file.size())
+                    return std::nullopt;
+                m = NextMarker(at);
+            }
+        }
+        const std::uint32_t length = Word(at);
+        if (length < 11 || length != 8 + 3 * Byte(at + 7))
+            return std::nullopt;
+        return at + length;
+    }
+
+    // From a marker after the frame header to the end of the picture or to
+    // a scan, whose ways on are queued.
+    void WalkImage(std::uint8_t m, std::size_t at)
+    {
+        while (!oversized && m != 0xD9) {
+            if (at < visited.size()) {
+                if (visited[at])
+                    return; // walked already
+                visited[at] = true;
+            }
+            if (m == 0xDA) {
+                const std::uint32_t length = Word(at);
+                const std::uint32_t components = Byte(at + 2);
+                if (components < 1 || components > 4 || length != 6 + 2 * components)
+                    return;
+                QueueWaysOutOfScan(at + length);
+                return;
+            }
+            if (m == 0xDC) { // number of lines
+                if (Word(at) != 4)
+                    return;
+                at += 4;
+            } else {
+                const std::optional<std::size_t> next = Segment(m, at);
+                if (!next)
+                    return;
+                at = *next;
+            }
+            const std::optional<std::uint8_t> marker = NextMarker(at);
+            if (!marker)
+                return;
+            m = *marker;
         }
     }
-    return false;
+
+    // The entropy-coded data from `at` runs to its first marker that is no
+    // restart marker (FF 00 is a data byte). The decoder may stop reading it
+    // anywhere before that marker and then take the byte after the next FF
+    // as the marker that follows: every FF up to that marker is a way on.
+    void QueueWaysOutOfScan(std::size_t at)
+    {
+        while (at < file.size()) {
+            if (file[at] != 0xFF) {
+                ++at;
+                continue;
+            }
+            std::size_t next = at;
+            const std::uint8_t m = *NextMarker(next);
+            if (next <= file.size() && m != 0x00 && !IsRestart(m))
+                pending.push_back({m, next});
+            if (m != 0x00 && !IsRestart(m))
+                return;
+            at = next;
+        }
+    }
+
+    std::span<const std::uint8_t> file;
+    std::vector<bool> visited;
+    std::vector<Way> pending;
+    bool oversized = false;
+};
+
+bool HasOversizedHuffmanTable(std::span<const std::uint8_t> file) {
+    return JpegTableCheck(file).HasOversizedTable();
 }
 
 } // namespace

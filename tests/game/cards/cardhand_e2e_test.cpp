@@ -56,10 +56,12 @@
 #include "platform/Window.h"
 
 #include <GL/glew.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -118,7 +120,18 @@ struct Point {
     float x, y;
 };
 
-constexpr const char* kFixtureScene = "Resources\\Scenes\\CardHandFixture.scene";
+// An empty level's scene file, written once beside the test's other files:
+// a level that cannot be loaded would lead back to the overworld.
+const std::string& FixtureScene()
+{
+    static const std::string path = [] {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("tessaril_cardhand_" + std::to_string(::getpid()) + ".scene");
+        std::ofstream(file) << R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": []})";
+        return file.string();
+    }();
+    return path;
+}
 constexpr std::array<CardKind, 5> kHand = {CardKind::ATTACK_UP, CardKind::DEFENSE_UP, CardKind::FIRE_BALL,
                                            CardKind::HEAL_UP, CardKind::RALLY};
 constexpr std::array<const char*, 5> kPictures = {"Resources\\Cards\\AtkUp.png", "Resources\\Cards\\DefUp.png",
@@ -231,11 +244,11 @@ public:
     EventManager& Events() { return *eventManager; }
 
     // A level-like board: the scene events of a level entry around a camera
-    // and three enemies (the fixture's scene file does not exist, so the
-    // scene manager leaves the world empty for them).
+    // and three enemies (the fixture's scene is empty, so the scene manager
+    // leaves the world empty for them).
     void BuildBoard()
     {
-        Events().Publish(EventManager::New<::EVENT::ChangeScene>(kFixtureScene, true, false));
+        Events().Publish(EventManager::New<::EVENT::ChangeScene>(FixtureScene(), true, false));
         Entities().CreateEntity(
             Transform({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), WorldTransform(), LocalToWorld(),
             Camera({0.1f, 0.1f, 0.12f}, Camera::Orthographic, true, 0, {0.0f, 0.0f, 1.0f, 1.0f}, -1.0f, 1.0f, 90.0f,
@@ -245,7 +258,7 @@ public:
             enemies.push_back(Entities().CreateEntity(
                 Transform({p.x, p.y, -0.6f}, {0.0f, 0.0f, 0.0f}, {128.0f, 128.0f, 1.0f}), WorldTransform(),
                 LocalToWorld(), CharacterData(ToByte(ClassType::Warrior)), AIData()));
-        Events().Publish(EventManager::New<::EVENT::GameScene>(kFixtureScene));
+        Events().Publish(EventManager::New<::EVENT::GameScene>(FixtureScene()));
     }
     // The controller's own hand makes way for a known one, held in its hand
     // pile so that it takes these cards as the player's.
@@ -444,6 +457,7 @@ TEST(CardHand, GlidesIntoItsSlotsShowsTheToolTipAndTheBoxHoldsGameTimeUntilAClic
         eventkit::ScriptedFocusOnly focus; // other tests' windows share the display
         code = game.Run();
     }
+    std::filesystem::remove(FixtureScene());
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(seen.timedOut);
 

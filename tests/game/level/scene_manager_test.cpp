@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,11 +141,78 @@ TEST_F(SceneManagerTest, HandlersBeforeItSeeTheOldWorldAndHandlersAfterItTheNew)
 
     SetTimeScale(0.0);
     testing::internal::CaptureStdout();
-    orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMissing, true, false));
+    orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMissing, false, false));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(log, (std::vector<std::string>{"before:old", std::string("SceneEvent ") + kMissing, "after:new"}));
     EXPECT_DOUBLE_EQ(GetTimeScale(), 1.0);
     EXPECT_TRUE(entities->IsAlive(marker)); // the other world is untouched
+}
+
+// Writes down the requests a handler sees, and every SceneEvent.
+struct RequestLog {
+    void OnChange(::EVENT::ChangeScene* event)
+    {
+        log.push_back(std::string(tag) + " " + event->scenePath + (event->inGame ? " inGame" : ""));
+    }
+    void OnScene(SceneEvent* event) { log.push_back("SceneEvent " + event->scenePath); }
+    const char* tag = "";
+    std::vector<std::string>& log;
+};
+
+TEST_F(SceneManagerTest, ALevelThatCannotBeLoadedIsNotAnnouncedAndLeadsBackToTheOverworld)
+{
+    // Handlers on both sides of the scene manager, as the game's systems are.
+    std::vector<std::string> log;
+    auto ordered = MakeLevelWorld();
+    EventManager* orderedEvents = ordered->GetSystem<EventManager>();
+    RequestLog before{"before", log};
+    RequestLog after{"after", log};
+    orderedEvents->Subscribe(&before, &RequestLog::OnChange);
+    orderedEvents->Subscribe(&before, &RequestLog::OnScene);
+    SceneManager* orderedScenes = ordered->AddSystem<SceneManager>();
+    orderedEvents->Subscribe(&after, &RequestLog::OnChange);
+
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "behind the loading screen" : "directly");
+        log.clear();
+        testing::internal::CaptureStdout();
+        orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMainMenu, false, false));
+        testing::internal::GetCapturedStdout();
+        log.clear();
+        testing::internal::CaptureStdout();
+        orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMissing, true, loading));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        // The level's own line, then the overworld's change; handlers after
+        // the scene manager never see the level requested.
+        EXPECT_EQ(log, (std::vector<std::string>{std::string("before ") + kMissing + " inGame",
+                                                 std::string("before ") + kOverWorld,
+                                                 std::string("SceneEvent ") + kOverWorld,
+                                                 std::string("after ") + kOverWorld,
+                                                 std::string("after ") + kOverWorld}));
+        const std::string missingLine = std::string("Scene \"") + kMissing + "\" does not exist; nothing was loaded\n";
+        const std::string overworldLine = std::string("Chanage scene : ") + kOverWorld + "\n";
+        EXPECT_NE(printed.find(missingLine), std::string::npos) << printed;
+        EXPECT_LT(printed.find(missingLine), printed.find(overworldLine)) << printed;
+        EXPECT_EQ(orderedScenes->GetCurrentScene(), kOverWorld);
+        EXPECT_FALSE(orderedScenes->IsInGame());
+        EXPECT_EQ(orderedScenes->GetBackTarget(), kOverWorld);
+        // The overworld's scene is what the world now holds: its camera among it.
+        EntityManager& orderedEntities = *ordered->GetSystem<EntityManager>();
+        const std::vector<Entity> shown = orderedEntities.GetAllEntities();
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [&](Entity e) { return orderedEntities.HasComponent<Camera>(e); }),
+                  1);
+    }
+
+    // The overworld itself unloadable (a non-level request) goes no further:
+    // one line, an empty world, and it is announced as any scene is.
+    log.clear();
+    testing::internal::CaptureStdout();
+    orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMissing, false, false));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, (std::vector<std::string>{std::string("before ") + kMissing, std::string("SceneEvent ") + kMissing,
+                                             std::string("after ") + kMissing}));
+    EXPECT_EQ(orderedScenes->GetCurrentScene(), kMissing);
 }
 
 TEST_F(SceneManagerTest, FadeDoneReloadsTheCurrentSceneFadesInAndAnnouncesWithoutPrinting)

@@ -99,20 +99,29 @@ TEST_F(PrefabFiles, BrokenFilesLeaveNoTraceAndIndicesStayConsecutive)
         EXPECT_NE(printed.find(name), std::string::npos) << name;
 }
 
-// A prefab that opens but fails every read (an I/O error) is passed over with
-// a line naming its file; the files after it still load.
-TEST_F(PrefabFiles, AnUnreadablePrefabIsSkippedWithALineNamingItsFile)
+// A prefab that opens but fails every read (an I/O error), and a folder named
+// like a prefab, are each passed over with a line naming them; the files
+// after them still load.
+TEST_F(PrefabFiles, AnUnreadablePrefabOrAFolderIsSkippedWithALineNamingIt)
 {
     Write("A.prefab", PlacePrefab(1));
     std::filesystem::create_symlink("/proc/self/mem", folder / "B.prefab");
     Write("C.prefab", PlacePrefab(3));
+    std::filesystem::create_directory(folder / "D.prefab");
+    std::filesystem::create_directory(folder / "Inner");
+    Write("E.prefab", PlacePrefab(5));
     const std::string printed = Load();
-    EXPECT_EQ(prefabs.PrefabCount(), 2u);
+    EXPECT_EQ(prefabs.PrefabCount(), 3u);
     EXPECT_EQ(IndexOf("A"), 0);
     EXPECT_EQ(IndexOf("C"), 1);
+    EXPECT_EQ(IndexOf("E"), 2);
     EXPECT_EQ(IndexOf("B"), -1);
-    const std::string line = "Prefab \"B\" skipped: \"" + (folder / "B.prefab").string() + "\" cannot be read\n";
-    EXPECT_EQ(printed, line);
+    EXPECT_EQ(IndexOf("D"), -1);
+    // A folder whose name is no prefab's is none of the loader's business.
+    const std::string lines =
+        "Prefab \"B\" skipped: \"" + (folder / "B.prefab").string() + "\" cannot be read\n" +
+        "Prefab \"D\" skipped: \"" + (folder / "D.prefab").string() + "\" is a folder, not a file\n";
+    EXPECT_EQ(printed, lines);
 }
 
 TEST_F(PrefabFiles, FirstFileOfANameWins)

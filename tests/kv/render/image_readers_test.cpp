@@ -302,6 +302,90 @@ TEST(ImageDecoder, DecodesBaselineAndProgressiveJpegs) {
     }
 }
 
+namespace {
+
+std::vector<std::uint8_t> CorpusJpeg(const char* name) {
+    std::ifstream in(std::string("../../fuzz/corpus/image_decoder/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A marker segment: FF, the marker, the length (which counts itself) and the payload.
+std::vector<std::uint8_t> Segment(std::uint8_t marker, const std::vector<std::uint8_t>& payload) {
+    const std::size_t length = payload.size() + 2;
+    std::vector<std::uint8_t> bytes = {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
+                                       static_cast<std::uint8_t>(length)};
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+// FF C4 and what reads as a Huffman table of 16 x 255 = 4080 codes.
+std::vector<std::uint8_t> OversizedTable() {
+    std::vector<std::uint8_t> bytes = {0xFF, 0xC4, 0x10, 0x03, 0x00};
+    bytes.insert(bytes.end(), 16, 0xFF);
+    bytes.insert(bytes.end(), 4080, 0x01);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Inserted(std::vector<std::uint8_t> file, std::size_t at,
+                                   const std::vector<std::uint8_t>& bytes) {
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
+    return file;
+}
+
+} // namespace
+
+TEST(ImageDecoder, TheJpegTableCheckReadsOnlyTheTablesTheDecoderReads) {
+    // A valid 16 x 8 picture: its header segments, then from 609 its one scan,
+    // whose entropy-coded data runs from 623 to the closing FF D9.
+    const std::vector<std::uint8_t> plain = CorpusJpeg("baseline_16x8.jpg");
+    ASSERT_EQ(plain.size(), 660u);
+    ASSERT_EQ(plain[609], 0xFF);
+    ASSERT_EQ(plain[610], 0xDA);
+    std::string error;
+    const auto reference = DecodeImage(plain, error);
+    ASSERT_TRUE(reference) << error;
+
+    const std::vector<std::uint8_t> table = OversizedTable();
+    std::vector<std::uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0};
+    exif.insert(exif.end(), table.begin(), table.begin() + 21);
+    std::vector<std::uint8_t> note(table.begin(), table.begin() + 21);
+    const std::vector<std::uint8_t> comment = Segment(0xFE, note);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        bool decodes;
+    };
+    const Case cases[] = {
+        // The bytes FF C4 inside a segment the decoder skips by its length.
+        {"a comment after SOI holding FF C4", Inserted(plain, 2, comment), true},
+        {"an Exif segment holding FF C4", Inserted(plain, 2, Segment(0xE1, exif)), true},
+        {"a comment between the tables and the frame", Inserted(plain, 158, comment), true},
+        {"a comment after the scan", Inserted(plain, 658, comment), true},
+        {"the fuzz seed of a comment holding FF C4", CorpusJpeg("jpeg_comment_holding_ff_c4.jpg"), true},
+        // Tables the decoder does build: refused, wherever they stand.
+        {"a table right after SOI", Inserted(plain, 2, table), false},
+        {"a table after a comment", Inserted(Inserted(plain, 2, table), 2, comment), false},
+        {"a table after bytes between two segments", Inserted(plain, 20, Inserted(table, 0, {0x00, 0x12})), false},
+        {"a table after the scan", Inserted(plain, 658, table), false},
+        {"a table inside the entropy-coded data", Inserted(plain, 640, table), false},
+        {"a table after a marker inside the entropy-coded data", Inserted(plain, 640, Inserted(table, 0, comment)),
+         false},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        const auto image = DecodeImage(c.file, error);
+        if (c.decodes) {
+            ASSERT_TRUE(image) << c.what << ": " << error;
+            EXPECT_EQ(image->width, 16) << c.what;
+            EXPECT_EQ(image->height, 8) << c.what;
+            EXPECT_EQ(image->pixels, reference->pixels) << c.what;
+        } else {
+            EXPECT_FALSE(image) << c.what;
+            EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+}
+
 TEST(ImageDecoder, RefusesFormatsTexturesDoNotComeIn) {
     // PNM, PIC and GIF are refused with a reason: a 16-bit PNM with too little
     // data once made the decoder read past its buffer.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 
 using namespace KV;
 using KV::test::GLTest;
@@ -108,6 +110,22 @@ TEST_F(TextureCacheTest, NamesDifferingInCaseAreTwoEntries) {
     TextureCache cache(folder.string());
     EXPECT_NE(cache.GetOrLoad("Case.bmp"), cache.GetOrLoad("case.bmp"));
     EXPECT_EQ(cache.Size(), 2u);
+}
+
+// A camera's or an editor's JPEG may carry the bytes FF C4 in a comment or an
+// application segment: it loads like any other picture.
+TEST_F(TextureCacheTest, AJpegWithFfC4InAComment) {
+    std::ifstream in("../../fuzz/corpus/image_decoder/jpeg_comment_holding_ff_c4.jpg", std::ios::binary);
+    ASSERT_TRUE(in);
+    WriteFile("comment.jpg", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    TextureCache cache(folder.string());
+    testing::internal::CaptureStdout();
+    const Texture* texture = cache.GetOrLoad("comment.jpg");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 16);
+    EXPECT_EQ(texture->GetHeight(), 8);
+    EXPECT_EQ(LevelWidth(*texture, 0), 16);
 }
 
 TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveALineAndNoEntry) {

@@ -54,8 +54,9 @@ public:
     // One step over the groups.
     void UpdateStep();
     // Adds the entities of a scene file (a path relative to the working
-    // directory). A file that cannot be opened or parsed changes nothing.
-    void LoadScene(const std::string& path);
+    // directory). A file that cannot be opened or parsed, or that holds no
+    // JSON object, changes nothing (its line says why) and gives false.
+    bool LoadScene(const std::string& path);
     // The reading half of LoadScene: the file read and parsed into `document`,
     // nothing loaded. Empty when that worked; otherwise what stood in the way,
     // for the caller's line ("cannot be read", "is not valid JSON (...)",
