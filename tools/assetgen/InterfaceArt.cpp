@@ -522,7 +522,10 @@ Canvas ChapterCard(const Entry& e, int chapter, std::string_view name, Color acc
     Limb(c, {w * 0.2f, h * 0.5f}, {w * 0.8f, h * 0.5f}, 3, 3, kGold);
     Title(c, "Chapter " + std::to_string(chapter), w / 2, h * 0.45f, w * 0.7f, 150);
     Label(c, name, w / 2, h * 0.62f, w * 0.7f, 70, Rgb(0xf0e8d8), 3, Rgb(0x000000), TitleFace());
-    Label(c, "Click to continue", w / 2, h * 0.9f, w * 0.5f, 32, Rgb(0xa0a0b0));
+    // The prompt lies inside the band that the letterbox bars leave open when
+    // they slide in over the card (they cover its top and bottom 263 rows of
+    // 1080), and above the energy bar and the hand that the card fades in over.
+    Label(c, "Click to continue", w / 2, h * 0.72f, w * 0.5f, 32, Rgb(0xa0a0b0));
     return c;
 }
 
