@@ -578,6 +578,15 @@ public:
         return Xdo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", std::to_string(button)}) &&
                Pause() && Xdo({"mouseup", std::to_string(button)});
     }
+    // The left button held down for a given time at a screen pixel (a player
+    // who keeps it down a while); the pointer stays there.
+    bool LongPressAt(int x, int y, std::chrono::milliseconds held) const
+    {
+        if (!Xdo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}))
+            return false;
+        std::this_thread::sleep_for(held);
+        return Xdo({"mouseup", "1"});
+    }
     bool HeldClick(Point at) const
     {
         const auto [x, y] = ScreenOf(at);
@@ -701,11 +710,16 @@ private:
 
 // Whether a frame shows a picture drawn over the view rectangle of the given
 // centre and size (view units): most points of a grid over it show the
-// picture's colour there (lettering or a sprite may cover the rest).
+// picture's colour there (lettering or a sprite may cover the rest). The
+// picture is decoded once: a look may ask at many places.
 inline bool ShowsPicture(const Program& program, const Frame& frame, const std::string& picturePath, Point centre,
                          Point size, int margin = 30)
 {
-    const auto picture = DecodePicture(picturePath);
+    static std::map<std::string, std::optional<KV::TextureImage>> decoded;
+    auto known = decoded.find(picturePath);
+    if (known == decoded.end())
+        known = decoded.emplace(picturePath, DecodePicture(picturePath)).first;
+    const std::optional<KV::TextureImage>& picture = known->second;
     if (!picture)
         return false;
     int matching = 0, all = 0;
