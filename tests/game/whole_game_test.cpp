@@ -205,13 +205,20 @@ protected:
         return false;
     }
 
+    // With the last frame, whether the screen still changes and what the
+    // program does meanwhile (a frozen screen may be a program that stopped
+    // running its loop).
     void Failed(const std::string& stage, const std::string& why)
     {
         const std::string picture = platform::ExecutableFolder() + "/../whole_game_" + stage + ".png";
         display->Grab().SavePng(picture);
+        const std::uint64_t shown = Glance();
+        const std::string process = program->Running() ? program->ProcessReport(2s) : "ended";
+        const bool changed = Glance() != shown;
         const std::string output = program->Output();
         ADD_FAILURE() << "stage \"" << stage << "\": " << why << " (scene now: " << program->CurrentScene()
-                      << "; last frame: " << picture << ")\nlast output:\n"
+                      << "; last frame: " << picture << "; the screen " << (changed ? "changed" : "did not change")
+                      << " over the next 2 s; program: " << process << ")\nlast output:\n"
                       << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
     }
 
