@@ -578,6 +578,15 @@ public:
         return Xdo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", std::to_string(button)}) &&
                Pause() && Xdo({"mouseup", std::to_string(button)});
     }
+    // The left button held down for a given time at a screen pixel (a player
+    // who keeps it down a while); the pointer stays there.
+    bool LongPressAt(int x, int y, std::chrono::milliseconds held) const
+    {
+        if (!Xdo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}))
+            return false;
+        std::this_thread::sleep_for(held);
+        return Xdo({"mouseup", "1"});
+    }
     bool HeldClick(Point at) const
     {
         const auto [x, y] = ScreenOf(at);
@@ -679,6 +688,50 @@ public:
 
     const Display& Screen() const { return display; }
 
+    // What the process is doing, for a failure's report: the state of each
+    // of its threads (R running, S sleeping, D in the disk, T stopped) with
+    // where the kernel has it wait, and the CPU seconds it used over `span`.
+    // A screen that stays the same is thus told apart: a program stopped,
+    // hung on a lock or asleep uses no CPU; one that runs its loop uses some.
+    std::string ProcessReport(std::chrono::milliseconds span) const
+    {
+        const std::string folder = "/proc/" + std::to_string(process);
+        const auto read = [](const std::string& path) {
+            std::ifstream in(path);
+            std::string text;
+            std::getline(in, text);
+            return text;
+        };
+        // Fields after the name in parentheses: state first, CPU ticks 12th and 13th.
+        const auto fields = [](const std::string& stat) {
+            std::vector<std::string> after;
+            std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+            for (std::string field; rest >> field;)
+                after.push_back(field);
+            return after;
+        };
+        const auto ticks = [&] {
+            const std::vector<std::string> f = fields(read(folder + "/stat"));
+            return f.size() > 12 ? std::stol(f[11]) + std::stol(f[12]) : -1L;
+        };
+        const long before = ticks();
+        std::this_thread::sleep_for(span);
+        const long after = ticks();
+        if (before < 0 || after < 0)
+            return "no such process";
+        std::ostringstream report;
+        report << (after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) << " s of CPU in "
+               << std::chrono::duration<double>(span).count() << " s; threads:";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(folder + "/task", error)) {
+            const std::string path = task.path().string();
+            const std::vector<std::string> f = fields(read(path + "/stat"));
+            report << " " << read(path + "/comm") << " " << (f.empty() ? "?" : f[0]) << " " << read(path + "/wchan")
+                   << ";";
+        }
+        return report.str();
+    }
+
 private:
     bool Xdo(std::vector<std::string> args) const
     {
@@ -701,11 +754,16 @@ private:
 
 // Whether a frame shows a picture drawn over the view rectangle of the given
 // centre and size (view units): most points of a grid over it show the
-// picture's colour there (lettering or a sprite may cover the rest).
+// picture's colour there (lettering or a sprite may cover the rest). The
+// picture is decoded once: a look may ask at many places.
 inline bool ShowsPicture(const Program& program, const Frame& frame, const std::string& picturePath, Point centre,
                          Point size, int margin = 30)
 {
-    const auto picture = DecodePicture(picturePath);
+    static std::map<std::string, std::optional<KV::TextureImage>> decoded;
+    auto known = decoded.find(picturePath);
+    if (known == decoded.end())
+        known = decoded.emplace(picturePath, DecodePicture(picturePath)).first;
+    const std::optional<KV::TextureImage>& picture = known->second;
     if (!picture)
         return false;
     int matching = 0, all = 0;

@@ -205,13 +205,20 @@ protected:
         return false;
     }
 
+    // With the last frame, whether the screen still changes and what the
+    // program does meanwhile (a frozen screen may be a program that stopped
+    // running its loop).
     void Failed(const std::string& stage, const std::string& why)
     {
         const std::string picture = platform::ExecutableFolder() + "/../whole_game_" + stage + ".png";
         display->Grab().SavePng(picture);
+        const std::uint64_t shown = Glance();
+        const std::string process = program->Running() ? program->ProcessReport(2s) : "ended";
+        const bool changed = Glance() != shown;
         const std::string output = program->Output();
         ADD_FAILURE() << "stage \"" << stage << "\": " << why << " (scene now: " << program->CurrentScene()
-                      << "; last frame: " << picture << ")\nlast output:\n"
+                      << "; last frame: " << picture << "; the screen " << (changed ? "changed" : "did not change")
+                      << " over the next 2 s; program: " << process << ")\nlast output:\n"
                       << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
     }
 
@@ -292,6 +299,15 @@ protected:
     // skipped, and the run says so.
     bool TutorialOver() const { return !program->InScene("Tutorial2.scene"); }
     int tutorialPages = 0;
+    // Pages a held press took away before they were seen.
+    int tutorialPagesUnseen = 0;
+    // Where a page's going brings the next at once (the first and ninth
+    // pages, and the information box, whose closing brings the third), the
+    // player may hold the button on a second and a half: the next page then
+    // goes with it, as it does when a loaded machine stalls under a short
+    // press. The tutorial's own test plays so; the whole game presses briefly.
+    bool holdOn = false;
+    static constexpr std::chrono::milliseconds kHeldOn{1500};
 
     // The folder TESSARIL_PLAYER_FRAMES names, where the player keeps its
     // frames when following a run; none when it is unset or empty.
@@ -488,19 +504,35 @@ protected:
 
     // Waits for a page, then presses it away with the left button held a
     // moment at an empty spot above the box, again and again until that page
-    // is gone or the next has taken its place. A press never lasts as long as
-    // a page's half second, so it cannot take the next page with it.
-    bool NextPage(const std::string& stage, std::chrono::seconds limit)
+    // is gone or the next has taken its place. A page goes once the button
+    // is down after its half second, and a button still down takes the next
+    // page half a second later: a press a player holds on (`longPress`,
+    // over half a second), or a short one that a stalled program sees held
+    // through the steps it then owes, can take a page away before any frame
+    // showed it. `passed` tells from a frame without a page that the
+    // tutorial is already past this one (the hint, the energy or the card
+    // its going brings); the player then goes on from there, as a person
+    // would, and the run says which page went unseen.
+    bool NextPage(const std::string& stage, std::chrono::seconds limit, const std::function<bool(const Frame&)>& passed,
+                  bool longPress = false)
     {
         std::vector<int> text;
+        bool unseen = false;
         if (TutorialOver())
             return true;
         if (!Reach(stage, limit, [&] {
                 if (TutorialOver())
                     return true;
                 const Frame frame = display->Grab();
-                if (!PageShown(frame))
-                    return false;
+                if (!PageShown(frame)) {
+                    // Twice, a moment apart: one frame read while the
+                    // program draws it is not trusted alone.
+                    const auto past = [&](const Frame& seen) { return !PageShown(seen) && passed(seen); };
+                    unseen = past(frame) && (std::this_thread::sleep_for(Paced(60ms)), past(display->Grab()));
+                    if (unseen)
+                        KeepFrame(stage + "_unseen", frame);
+                    return unseen;
+                }
                 text = PageText(frame);
                 KeepFrame(stage, frame);
                 return true;
@@ -508,6 +540,12 @@ protected:
             return false;
         if (TutorialOver())
             return true;
+        if (unseen) {
+            ++tutorialPagesUnseen;
+            std::cout << "  " << stage << ": the page went with the press on the one before; the tutorial is past it"
+                      << std::endl;
+            return true;
+        }
         const auto gone = [&] {
             const Frame frame = display->Grab();
             return !PageShown(frame) || !SameText(PageText(frame), text);
@@ -515,14 +553,50 @@ protected:
         const auto [x, y] = Screen({0.0f, 380.0f});
         ++tutorialPages;
         return Reach(stage + "_away", 30s, [&] {
-            // Twice, a moment apart: one frame read while the program draws
-            // it is not trusted alone.
+            // Twice, a moment apart, as above.
             if (TutorialOver() || (gone() && (std::this_thread::sleep_for(Paced(60ms)), gone())))
                 return true;
-            program->HeldClickAt(x, y);
+            if (longPress)
+                program->LongPressAt(x, y, Paced(kHeldOn));
+            else
+                program->HeldClickAt(x, y);
             WaitFor(Paced(400ms), gone, 20ms);
             return false;
         });
+    }
+
+    // What the going of a page brings, seen in a frame without a page.
+    // A hint laid on the lone card: the right click's after the second page,
+    // the hover's after the third. It lies where the card was when laid
+    // (the card may still have been on its way in).
+    std::function<bool(const Frame&)> HintLaid(const char* picture, Point size) const
+    {
+        return [this, picture, size](const Frame& frame) {
+            for (float dx = -60.0f; dx <= 90.0f; dx += 6.0f)
+                if (ShowsPicture(*program, frame, picture, {LoneSlot().x + dx, kSlotY}, size))
+                    return true;
+            return false;
+        };
+    }
+    // Energy past what pays for the fire ball: the orb after its cost has
+    // begun to fill (an orb fills from the bottom; the bar reads whole
+    // orbs badly, the last one looks full a little before it is). The fifth
+    // page comes the moment the cost is paid.
+    std::function<bool(const Frame&)> FireBallPaid() const
+    {
+        return [this](const Frame& frame) {
+            return OrbBegun(frame, kCards[static_cast<std::size_t>(CardIndex("Fire Ball"))].cost);
+        };
+    }
+    // The card a page's going deals.
+    std::function<bool(const Frame&)> Dealt(const std::string& name) const
+    {
+        return [this, name](const Frame& frame) { return LoneCard(frame, name).has_value(); };
+    }
+    // The full hand the last page's going deals.
+    std::function<bool(const Frame&)> HandDealt() const
+    {
+        return [this](const Frame& frame) { return Hand(frame).size() > 1; };
     }
 
     // What the player sees of the tutorial's board. Its enemies show their
@@ -804,11 +878,15 @@ protected:
     {
         constexpr const char* scene = "Tutorial2.scene";
         tutorialPages = 0;
+        tutorialPagesUnseen = 0;
         if (!DismissTitle(stage + "_title", scene))
             return std::nullopt;
         // The fire ball is dealt, the first page follows and the second
-        // comes with its going: it asks for a right click on the card.
-        if (!NextPage(stage + "_T1", 60s) || !NextPage(stage + "_T2", 30s))
+        // comes with its going: it asks for a right click on the card, and
+        // its going lays the right click's hint on the card (the sizes the
+        // tutorial gives its hints).
+        const auto rightClickHint = HintLaid(TutorialSystem::kRightClickHint, {123.0f, 79.0f});
+        if (!NextPage(stage + "_T1", 60s, rightClickHint, holdOn) || !NextPage(stage + "_T2", 30s, rightClickHint))
             return std::nullopt;
         // The card pulses under a hint picture: where it is made out, else its slot.
         const auto fireBall = [&] { return LoneCard(display->Grab(), "Fire Ball").value_or(Screen(LoneSlot())); };
@@ -833,12 +911,15 @@ protected:
         if (!Reach(stage + "_information_box_closed", 30s, [&] {
                 if (!infoBox())
                     return true;
-                program->HeldClickAt(closeX, closeY);
+                if (holdOn)
+                    program->LongPressAt(closeX, closeY, Paced(kHeldOn));
+                else
+                    program->HeldClickAt(closeX, closeY);
                 WaitFor(Paced(1s), [&] { return !infoBox(); });
                 return false;
             }))
             return std::nullopt;
-        if (!NextPage(stage + "_T3", 30s))
+        if (!NextPage(stage + "_T3", 30s, HintLaid(TutorialSystem::kHoverHint, {123.0f, 100.0f})))
             return std::nullopt;
         // The pointer rests on the card until its tool tip shows: the fourth
         // page. The card is looked for again while no page comes.
@@ -849,10 +930,9 @@ protected:
                 return PageShown(display->Grab());
             }))
             return std::nullopt;
-        if (!NextPage(stage + "_T4", 30s))
-            return std::nullopt;
-        // The energy fills until it pays for the fire ball: the fifth page.
-        if (!NextPage(stage + "_T5", 60s))
+        // Its going lets the energy fill until it pays for the fire ball:
+        // the fifth page.
+        if (!NextPage(stage + "_T4", 30s, FireBallPaid()) || !NextPage(stage + "_T5", 60s, FireBallPaid()))
             return std::nullopt;
         // The fire ball onto the enemy; the sixth page once it has flown.
         const auto atEnemy = [&](const Sight& sight, int attempt) { return AtEnemy(sight, attempt); };
@@ -860,7 +940,7 @@ protected:
             return std::nullopt;
         // The board runs until the warrior has felled the enemy: the seventh
         // page, whose going deals the heal.
-        if (!NextPage(stage + "_T6", 30s) || !NextPage(stage + "_T7", 120s))
+        if (!NextPage(stage + "_T6", 30s, Dealt("Heal")) || !NextPage(stage + "_T7", 120s, Dealt("Heal")))
             return std::nullopt;
         const Point warriorAt{-320.0f, 130.0f};
         if (!PlayForPage(stage + "_heal", "Heal",
@@ -879,24 +959,26 @@ protected:
             return std::nullopt;
         // The eighth page wakes the ranger; the ninth follows, and the tenth
         // with its going, which deals the wall.
-        if (!NextPage(stage + "_T8", 30s) || !NextPage(stage + "_T9", 60s) || !NextPage(stage + "_T10", 30s))
+        const auto rockWall = Dealt("Rock Wall");
+        if (!NextPage(stage + "_T8", 30s, rockWall) || !NextPage(stage + "_T9", 60s, rockWall, holdOn) ||
+            !NextPage(stage + "_T10", 30s, rockWall))
             return std::nullopt;
         // A wall in the enemies' way, then flame ground where they stand.
         if (!PlayForPage(stage + "_rock_wall", "Rock Wall",
                          [&](const Sight& sight, int attempt) { return WallAim(sight, attempt); }, 90s))
             return std::nullopt;
-        if (!NextPage(stage + "_T11", 30s))
+        if (!NextPage(stage + "_T11", 30s, Dealt("Flame Grounds")))
             return std::nullopt;
         if (!PlayForPage(stage + "_flame_grounds", "Flame Grounds",
                          [&](const Sight& sight, int attempt) { return FlameAim(sight, attempt); }, 90s))
             return std::nullopt;
         // The snipe onto the enemy nearest the player's units.
-        if (!NextPage(stage + "_T12", 30s))
+        if (!NextPage(stage + "_T12", 30s, Dealt("Snipe")))
             return std::nullopt;
         if (!PlayForPage(stage + "_snipe", "Snipe", atEnemy, 90s))
             return std::nullopt;
         // The last page deals the full hand; the level is played out with it.
-        if (!NextPage(stage + "_T13", 30s))
+        if (!NextPage(stage + "_T13", 30s, HandDealt()))
             return std::nullopt;
         // The hand is dealt afresh: looked at once the cards have glided in.
         WaitFor(10s, [&] { return Hand(display->Grab()).size() == 5; });
@@ -975,6 +1057,14 @@ protected:
                 break;
         }
         return energy;
+    }
+
+    // Whether the orb of that index (from 0) has begun to fill: its lowest
+    // part, a little above the rim, is blue.
+    bool OrbBegun(const Frame& frame, int index) const
+    {
+        const auto [x, y] = Screen({-65.0f + 33.0f * static_cast<float>(index), -324.0f});
+        return frame.At(x, y + 6 * program->Height() / 720)[2] >= 150;
     }
 
     // The card a slot shows, or -1: the picture nearest what the screen shows
@@ -1897,7 +1987,10 @@ protected:
             PlayToWin(stage, "Tutorial", "Tutorial2.scene", [&](const std::string& name) { return PlayTutorial(name); });
         if (!end || !Won(stage + "_won", "the tutorial", *end, "Resources\\Scenes\\GameWin.scene"))
             return false;
-        if (tutorialPages < 13)
+        if (tutorialPagesUnseen > 0)
+            std::cout << "the tutorial was won with " << tutorialPagesUnseen
+                      << " of its 13 pages gone before they were seen" << std::endl;
+        if (tutorialPages + tutorialPagesUnseen < 13)
             Unfinished("the tutorial was won with " + std::to_string(tutorialPages) + " of its 13 pages seen");
         return true;
     }
@@ -1922,9 +2015,12 @@ protected:
 };
 
 // The tutorial from the overworld's node to its win, every page followed,
-// then back on the overworld.
+// then back on the overworld. The player holds the button on where a page's
+// going brings the next at once, which then goes too; it goes on from what
+// the game shows.
 TEST_F(WholeGame, TheTutorialIsPlayedFromTheOverworldToItsEnd)
 {
+    holdOn = true;
     ASSERT_TRUE(MainMenu("tutorial_main_menu"));
     ASSERT_TRUE(program->Click(kOverWorld));
     ASSERT_TRUE(Overworld("tutorial_overworld"));
