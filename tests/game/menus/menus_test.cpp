@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace menutest;
@@ -200,7 +202,7 @@ TEST(MenuScenes, EveryReachableSceneLoadsCleanly)
 TEST(MainMenu, PreloadTakesEveryPictureAndFollowsNoLink)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "tessaril_preload_test";
+    const fs::path root = fs::temp_directory_path() / ("tessaril_preload_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "a" / "b");
     const fs::path blank = fs::path(platform::ExecutableFolder()) / "Resources" / "KV" / "Blank.png";

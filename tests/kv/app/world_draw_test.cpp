@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace KV;
@@ -272,9 +274,15 @@ TEST_F(WorldDraw, AClearInACamerasPassEndsTheFrameUnpresentedAndTheNextDrawsTheN
 class SceneFiles : public WorldDraw
 {
 protected:
+    // In the system's temporary folder, named for this process: two test
+    // runs side by side never share a file.
+    static std::filesystem::path TempPath(const std::string& name)
+    {
+        return std::filesystem::temp_directory_path() / ("tessaril_world_" + std::to_string(::getpid()) + "_" + name);
+    }
     std::filesystem::path Write(const std::string& name, const std::string& text)
     {
-        const auto path = std::filesystem::temp_directory_path() / ("tessaril_world_" + name);
+        const auto path = TempPath(name);
         std::ofstream(path, std::ios::binary) << text;
         written.push_back(path);
         return path;
@@ -354,13 +362,13 @@ TEST_F(SceneFiles, NonFiniteValuesSaveAsThePrototypesAndLoadBack)
 // runs the parser out of stack.
 TEST_F(SceneFiles, FaultsAreReportedByFileName)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "tessaril_world_folder.scene";
+    const auto folder = TempPath("folder.scene");
     std::filesystem::create_directories(folder);
     const auto nested = Write("nested.scene", std::string(200 * 1024, '['));
     const auto deepValue = Write("deep.scene", R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": )" +
                                                    std::string(100 * 1024, '[') + std::string(100 * 1024, ']') + "}");
     // Opens, but every read fails with an I/O error.
-    const auto unreadable = std::filesystem::temp_directory_path() / "tessaril_world_unreadable.scene";
+    const auto unreadable = TempPath("unreadable.scene");
     std::filesystem::remove(unreadable);
     std::filesystem::create_symlink("/proc/self/mem", unreadable);
     testing::internal::CaptureStdout();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,9 +39,12 @@ public:
 protected:
     void SetUp() override {
         ASSERT_TRUE(context && context->IsCreated());
+        // A parameterised test's name holds a '/' ("Name/0"): flattened, so
+        // that TearDown removes the whole folder, not just its last part.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         folder = std::filesystem::temp_directory_path() /
-                 ("tessaril-render-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("tessaril-render-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(folder);
     }
 
