@@ -34,6 +34,22 @@ protected:
         grab = world->AddSystem<ToolsFrameGrab>();
     }
 
+    // The left button pressed at (9700, -50) and the pointer moved to
+    // (9900, -200), still down: a selection rectangle being drawn. Returns
+    // where the pointer rests.
+    Pixel DragUnderWay()
+    {
+        const Pixel from = PixelOf(9700.0f, -50.0f);
+        MoveTo(from);
+        Pass();
+        Press(from);
+        Pass();
+        const Pixel to = PixelOf(9900.0f, -200.0f);
+        MoveTo(to);
+        Pass();
+        return to;
+    }
+
     ToolsFrameGrab* grab = nullptr;
 };
 
@@ -68,14 +84,7 @@ TEST_F(EditorDrawing, HandlesAndSelectionRectangleShowInTheEditorCamera)
     entities->AddComponent<KV::Selected>(box);
     Pass(2);
     // A selection drag under way from empty space, away from the handles.
-    const Pixel from = PixelOf(9700.0f, -50.0f);
-    const Pixel to = PixelOf(9900.0f, -200.0f);
-    MoveTo(from);
-    Pass();
-    Press(from);
-    Pass();
-    MoveTo(to);
-    Pass();
+    const Pixel to = DragUnderWay();
     EXPECT_TRUE(grab->Save("editor_handles_and_selection.png"));
 
     // The move handles: the square on the centre, the arrows up and right.
@@ -131,14 +140,7 @@ TEST_F(EditorDrawing, SelectionRectangleIsDrawnWithTheCameraBeingDrawn)
     Pass(2);
     ASSERT_GT(grab->width, 0);
 
-    const Pixel from = PixelOf(9700.0f, -50.0f);
-    const Pixel to = PixelOf(9900.0f, -200.0f);
-    MoveTo(from);
-    Pass();
-    Press(from);
-    Pass();
-    MoveTo(to);
-    Pass();
+    const Pixel to = DragUnderWay();
     EXPECT_TRUE(grab->Save("editor_selection_game_camera.png"));
     // Where the game camera shows the rectangle: translucent green over black.
     const Pixel inside = PixelOf(gameCamera, 9800.0f, -120.0f);
