@@ -5,8 +5,12 @@
 // from the window. The mouse is then put, through the world's input, over the
 // middle of those pixels (the figure's body) and a figure's height above its
 // head, and the picking system itself must find the unit under the first
-// point and not under the second. The picking tests the unit's position
-// plus or minus the box's half extents, without the box's offset.
+// point and not under the second. Standing in its idle clip, the unit is
+// also found with the mouse on the figure's middle column anywhere from its
+// feet to its head (a tenth, half and 0.85 of its height above its lowest
+// pixel), and not a quarter of its height above its head. The picking tests
+// the unit's position plus or minus the box's half extents, without the
+// box's offset.
 #include "kv/render/GLTestContext.h"
 
 #include "game/level/BossHudSystem.h"
@@ -17,6 +21,7 @@
 #include "kv/board/BoardSystem.h"
 #include "kv/board/CharacterData.h"
 #include "kv/board/PathfindingSystem.h"
+#include "kv/board/UnitTypes.h"
 #include "kv/core/GameClock.h"
 #include "kv/ecs/Disabled.h"
 #include "kv/ecs/EntityManager.h"
@@ -31,6 +36,7 @@
 #include "kv/render/RenderSystem.h"
 #include "kv/render/Renderer.h"
 #include "kv/render/ResourceManager.h"
+#include "kv/sprite/AssetTables.h"
 #include "kv/sprite/SpriteSheetAnimation.h"
 #include "kv/sprite/SpriteSheetSystem.h"
 #include "kv/transform/Transform.h"
@@ -78,6 +84,7 @@ public:
 struct Figure {
     int left = 0, top = 0, right = 0, bottom = 0; // inclusive
     int centreX = 0, centreY = 0;
+    int middleColumn = 0; // the median column of its pixels
     int Width() const { return right - left + 1; }
     int Height() const { return bottom - top + 1; }
 };
@@ -86,7 +93,7 @@ std::string Describe(const Figure& f)
 {
     std::ostringstream out;
     out << "figure x " << f.left << ".." << f.right << ", y " << f.top << ".." << f.bottom << ", middle ("
-        << f.centreX << ", " << f.centreY << ")";
+        << f.centreX << ", " << f.centreY << "), middle column " << f.middleColumn;
     return out.str();
 }
 
@@ -193,6 +200,7 @@ protected:
             return std::nullopt;
         Figure figure{black.width, black.height, -1, -1};
         long long sumX = 0, sumY = 0, count = 0;
+        std::vector<long long> perColumn(static_cast<std::size_t>(black.width), 0);
         for (int y = 0; y < black.height; ++y)
             for (int x = 0; x < black.width; ++x) {
                 const auto b = black.At(x, y), w = white.At(x, y);
@@ -206,11 +214,14 @@ protected:
                 sumX += x;
                 sumY += y;
                 ++count;
+                ++perColumn[static_cast<std::size_t>(x)];
             }
         if (count == 0)
             return std::nullopt;
         figure.centreX = static_cast<int>(sumX / count);
         figure.centreY = static_cast<int>(sumY / count);
+        for (long long before = 0; before + perColumn[static_cast<std::size_t>(figure.middleColumn)] <= count / 2;)
+            before += perColumn[static_cast<std::size_t>(figure.middleColumn++)];
         return figure;
     }
 
@@ -241,6 +252,49 @@ protected:
         ASSERT_GE(above, 0) << "the point above the head is out of the window; " << Describe(*figure);
         EXPECT_FALSE(PickedAt(unit, figure->centreX, above))
             << "the pointer a figure's height above its head takes it; " << Describe(*figure);
+        ExpectPickedFromFeetToHead(unit);
+    }
+
+    // The unit in the first frame of its idle clip, with its texture, facing
+    // as it does (the boss enters kneeling in its battle cry).
+    void ShowIdle(Entity unit)
+    {
+        const CharacterData character = entities->GetComponent<CharacterData>(unit);
+        Renderer renderer = entities->GetComponent<Renderer>(unit);
+        const TexturePathTable paths = CharacterTexturePaths[character.FractionType];
+        const std::string_view* texture = paths.Find({character.ClassType, ToByte(ActionType::Idle)});
+        ASSERT_NE(texture, nullptr) << "no idle texture";
+        renderer.SetTexture(std::string(*texture));
+        entities->SetComponent(unit, renderer);
+        SpriteSheetAnimation animation = entities->GetComponent<SpriteSheetAnimation>(unit);
+        const std::string_view* clip = AnimationStateNames.Find({AnimationState::Idle, character.Direction});
+        ASSERT_NE(clip, nullptr) << "no idle clip";
+        animation.SetCurrentClip(*clip);
+        animation.currentFrame = 0;
+        animation.elapsed = 0.0f;
+        entities->SetComponent(unit, animation);
+    }
+
+    // A player drops a card on whatever part of a figure is seen (in a melee
+    // its feet may be all that shows): on its middle column, the pointer near
+    // its feet, at its middle and near its head takes the unit, and one a
+    // quarter of the figure's height above its head does not.
+    void ExpectPickedFromFeetToHead(Entity unit)
+    {
+        ShowIdle(unit);
+        ShowAlone(unit);
+        const std::optional<Figure> figure = Drawn();
+        ASSERT_TRUE(figure.has_value()) << "nothing of the unit is drawn standing";
+        for (const int percent : {10, 50, 85}) {
+            const int y = figure->bottom - percent * figure->Height() / 100;
+            EXPECT_TRUE(PickedAt(unit, figure->middleColumn, y))
+                << "the pointer " << percent << " % of the figure's height above its feet, at ("
+                << figure->middleColumn << ", " << y << "), is refused; " << Describe(*figure);
+        }
+        const int above = figure->top - figure->Height() / 4;
+        EXPECT_FALSE(PickedAt(unit, figure->middleColumn, above))
+            << "the pointer a quarter of the figure's height above its head, at (" << figure->middleColumn << ", "
+            << above << "), takes it; " << Describe(*figure);
     }
 
     std::unique_ptr<World> world;

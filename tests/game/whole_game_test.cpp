@@ -737,11 +737,12 @@ protected:
 
     // Where a unit stands, as a tile of the tutorial's board (128 x 80 view
     // units, the first at -1856, -280): a unit's middle is 90 above its tile
-    // and its clothes some 30 above that.
+    // and its clothes some 15 above that (a soldier's tunic, which stands in
+    // his picking box, round its middle).
     static std::pair<int, int> TileOf(Point clothes)
     {
         return {static_cast<int>(std::lround((clothes.x + 1856.0f) / 128.0f)),
-                static_cast<int>(std::lround((clothes.y - 120.0f + 280.0f) / 80.0f))};
+                static_cast<int>(std::lround((clothes.y - 105.0f + 280.0f) / 80.0f))};
     }
     static Point TileMiddle(std::pair<int, int> tile)
     {

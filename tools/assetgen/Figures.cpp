@@ -60,7 +60,7 @@ float WeaponLength(Weapon w, float k) {
         case Weapon::Sword: return 74 * k;
         case Weapon::Axe: return 70 * k;
         case Weapon::Crossbow: return 56 * k;
-        case Weapon::Staff: return 112 * k;
+        case Weapon::Staff: return 92 * k;  // its skull stays in the cell when the healer raises it
         case Weapon::Lance: return 100 * k;
         case Weapon::Spear: return 105 * k;
         case Weapon::None: break;

@@ -198,6 +198,11 @@ Pose MeleeSwing(Unit u, float f, float n, float key) {
     hit.mouthOpen = true;
     Pose after = hit;
     after.weapon = 30, after.armF = 55, after.lean = 14;
+    if (u == Unit::EnemyWarrior) {
+        // The heavy axe is drawn back over the shoulder rather than raised
+        // high above the helmet, so that the swing stays by the body.
+        wind.armF = 120, wind.elbowF = 20, wind.weapon = 260;
+    }
     if (u == Unit::Boss) {
         // The spear, longer than a sword, is drawn back lower, swung level
         // with a bent arm, and kept off the ground after the blow.
@@ -606,8 +611,19 @@ namespace {
 // drawn at and its feet's centre, as shares of the cell. Every clip of a unit
 // shows it at the same size on the same spot, so that it neither pulses nor
 // jumps when one clip follows another; the scale leaves room in the cell for
-// the widest swing and the longest fall among its clips. The feet stand near
-// the cell's bottom, which puts them on the bottom of their tile.
+// the widest swing and the longest fall among its clips.
+//
+// The game draws a sheet's cell on a quad centred on the unit's position and
+// finds the unit under the pointer within its box's half extents of that
+// position, so the figure is made to fill that box: its feet on the box's
+// bottom and its head near the box's top, for the quad scale and the box each
+// kind is given (the soldiers' 300 quad and 180 high box, the crossbow man's
+// 350 quad, squeezed to 315 high when summoned, the healer's 200 high box,
+// the cavalry's 400 quad and 260 high box, the boss's 530 quad and 260 high
+// box). The foot soldiers are drawn at about one size on screen (0.68 of the
+// drawing on their 300 quads would be 0.58 on the crossbow man's 350 quad; he
+// is drawn a little taller, so that squeezed he still fills his box); the
+// healer, who leads them, stands taller than they, his staff above his hood.
 struct Placement {
     float scale;
     float x, ground;
@@ -615,13 +631,13 @@ struct Placement {
 
 Placement PlacementOf(Unit u) {
     switch (u) {
-        case Unit::PlayerWarrior: return {0.8f, 0.42f, 0.93f};
-        case Unit::PlayerRanger: return {0.8f, 0.42f, 0.93f};
-        case Unit::EnemyWarrior: return {0.8f, 0.42f, 0.93f};
-        case Unit::EnemyCrossbow: return {0.8f, 0.42f, 0.93f};
-        case Unit::Necromancer: return {0.78f, 0.42f, 0.93f};
-        case Unit::Cavalry: return {0.8f, 0.45f, 0.93f};
-        case Unit::Boss: return {0.65f, 0.47f, 0.93f};
+        case Unit::PlayerWarrior: return {0.68f, 0.42f, 0.8f};
+        case Unit::PlayerRanger: return {0.68f, 0.42f, 0.8f};
+        case Unit::EnemyWarrior: return {0.68f, 0.42f, 0.8f};
+        case Unit::EnemyCrossbow: return {0.62f, 0.42f, 0.75f};
+        case Unit::Necromancer: return {0.78f, 0.42f, 0.845f};
+        case Unit::Cavalry: return {0.8f, 0.45f, 0.815f};
+        case Unit::Boss: return {0.55f, 0.47f, 0.745f};
         case Unit::None: break;
     }
     return {1.0f, 0.5f, 0.93f};

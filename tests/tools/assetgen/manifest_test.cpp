@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "tools/assetgen/Manifest.h"
 
 namespace fs = std::filesystem;
+using assetgen::Clip;
 using assetgen::Dxt;
 using assetgen::Entry;
 using assetgen::Kind;
@@ -257,6 +261,110 @@ TEST(UnitSheets, AFigureKeepsItsSizeAndItsFeetInEveryClip) {
         EXPECT_LE(lowest->second.bottom - highest->second.bottom, kTolerance)
             << lowest->first << " has its feet on row " << lowest->second.bottom << ", " << highest->first << " on row "
             << highest->second.bottom;
+    }
+}
+
+// A unit kind as the game makes it: the sheets its figure is drawn from, the
+// quad a cell is stretched over (centred on the unit's position) and the half
+// extents of its box, inside which, around the same position and with no
+// offset, the pointer picks the unit. The crossbow man is spawned on a square
+// quad and summoned on one squeezed in height, from the same sheets; the
+// healer is also the first level's boss.
+struct UnitKind {
+    const char* name;
+    Unit unit;
+    float quadWidth, quadHeight;
+    float halfWidth, halfHeight;
+    Clip attack;  // the clip it attacks with; None for the healer, who never does
+};
+
+constexpr UnitKind kUnitKinds[] = {
+    {"player warrior", Unit::PlayerWarrior, 300, 300, 50, 90, Clip::Attack},
+    {"player ranger", Unit::PlayerRanger, 300, 300, 50, 90, Clip::Shoot},
+    {"enemy warrior", Unit::EnemyWarrior, 300, 300, 50, 90, Clip::Attack},
+    {"crossbow man, spawned", Unit::EnemyCrossbow, 350, 350, 50, 90, Clip::Shoot},
+    {"crossbow man, summoned", Unit::EnemyCrossbow, 350, 315, 50, 90, Clip::Shoot},
+    {"healer", Unit::Necromancer, 300, 300, 50, 100, Clip::None},
+    {"cavalry", Unit::Cavalry, 400, 400, 50, 130, Clip::Attack},
+    {"boss", Unit::Boss, 530, 530, 50, 130, Clip::Attack},
+};
+
+// One frame's figure (its pixels of alpha 128 and more) in world units from
+// the unit's position, y up.
+struct StandingFigure {
+    float top = 0, bottom = 0;  // the outer edges of its highest and lowest rows
+    float insideShare = 0;      // of its pixels, those whose row lies within the box's height
+    float middleX = 0;          // the median x of its pixels
+    float Height() const { return top - bottom; }
+};
+
+std::optional<StandingFigure> FigureOf(const std::vector<std::uint8_t>& alpha, const Entry& e, int frame,
+                                       const UnitKind& kind) {
+    const int cw = int(e.cellW * e.width), ch = int(e.cellH * e.height);
+    const int x0 = frame % e.columns * cw, y0 = (e.firstRow + frame / e.columns) * ch;
+    const float perX = kind.quadWidth / float(cw), perY = kind.quadHeight / float(ch);
+    int top = ch, bottom = -1;
+    std::vector<float> xs;
+    int inside = 0;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (alpha[std::size_t(y0 + y) * e.width + x0 + x] >= 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                xs.push_back((float(x) + 0.5f - float(cw) / 2) * perX);
+                if (std::abs((float(ch) / 2 - float(y) - 0.5f) * perY) <= kind.halfHeight) ++inside;
+            }
+    if (xs.empty()) return std::nullopt;
+    std::nth_element(xs.begin(), xs.begin() + std::ptrdiff_t(xs.size() / 2), xs.end());
+    StandingFigure f;
+    f.top = (float(ch) / 2 - float(top)) * perY;
+    f.bottom = (float(ch) / 2 - float(bottom + 1)) * perY;
+    f.insideShare = float(inside) / float(xs.size());
+    f.middleX = xs[xs.size() / 2];
+    return f;
+}
+
+TEST(UnitSheets, EveryFigureStandsInTheAreaThatPicksItsUnit) {
+    // A player drops a card on whatever part of a unit is seen, its feet most
+    // of all (in a melee they may be all that shows of it). In every frame of
+    // a unit's idle, walk and attack clips: its feet are in the area (or within
+    // a twentieth of the figure's height below it), nine tenths of the figure
+    // is within the area's height (a swung weapon may reach out), its middle is
+    // within the area's width, and standing idle, the area reaches no more than
+    // 0.15 of the figure's height above its head.
+    for (const UnitKind& kind : kUnitKinds) {
+        for (const Entry& e : kManifest) {
+            if (e.unit != kind.unit || (e.clip != Clip::Idle && e.clip != Clip::Walk && e.clip != kind.attack))
+                continue;
+            SCOPED_TRACE(std::string(kind.name) + ", " + Name(e));
+            const auto alpha = Dxt5Alpha(ReadAll(PathOf(e)), e.width, e.height);
+            std::string first;  // the first frame that fails, told in full
+            int failing = 0;
+            for (int frame = 0; frame < e.frames; ++frame) {
+                const std::optional<StandingFigure> f = FigureOf(alpha, e, frame, kind);
+                ASSERT_TRUE(f.has_value()) << "frame " << frame << " is empty";
+                const float h = f->Height();
+                std::ostringstream wrong;
+                wrong << std::fixed << std::setprecision(1);
+                if (f->bottom < -kind.halfHeight - 0.05f * h)
+                    wrong << " its feet hang " << -kind.halfHeight - f->bottom << " below the area;";
+                if (f->insideShare < 0.9f)
+                    wrong << " only " << std::setprecision(3) << f->insideShare << std::setprecision(1)
+                          << " of it is within the area's height;";
+                if (std::abs(f->middleX) > kind.halfWidth) wrong << " its middle is beside the area;";
+                if (e.clip == Clip::Idle && kind.halfHeight - f->top > 0.15f * h)
+                    wrong << " the area reaches " << kind.halfHeight - f->top << " above its head;";
+                if (wrong.str().empty()) continue;
+                if (failing++ == 0) {
+                    std::ostringstream told;
+                    told << std::fixed << std::setprecision(1) << "frame " << frame << ": the figure stands from "
+                         << f->bottom << " to " << f->top << " with its middle at x " << f->middleX
+                         << ", the area is +-" << kind.halfWidth << " x +-" << kind.halfHeight << ":" << wrong.str();
+                    first = told.str();
+                }
+            }
+            EXPECT_TRUE(first.empty()) << failing << " of " << e.frames << " frames stand outside the area; " << first;
+        }
     }
 }
 
