@@ -124,9 +124,12 @@ void MainMenuBarSystem::OpenWorld()
 {
     RemoveEditorCamera();
     const std::string path = platform::OpenFileDialog("Open World", "Scene", "*.scene");
+    // The world goes only for a file that holds a scene: unsaved work is not
+    // traded for an empty world.
     if (!path.empty()) {
-        world->Clear();
-        world->LoadScene(path);
+        const std::string fault = Editor::ReplaceWorldWithScene(*world, path);
+        if (!fault.empty())
+            std::cout << "Open kept the world as it was: \"" << path << "\" " << fault << std::endl;
     }
     Editor::CreateEditorCamera(*entityManager);
     FlushCommands();

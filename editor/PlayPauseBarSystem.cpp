@@ -9,7 +9,6 @@
 #include "kv/core/GameClock.h"
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/EventManager.h"
-#include "kv/ecs/Json.h"
 #include "kv/ecs/WorldCore.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/render/Camera.h"
@@ -126,17 +125,10 @@ void PlayPauseBarSystem::Stop()
     world->StopSystems();
     // The world goes only once the file it comes back from has been read.
     const std::string path = TemporaryScenePath();
-    JsonDocument scene;
-    std::string fault = world->ReadScene(path, scene);
-    if (fault.empty() && !EntityManager::IsScene(scene))
-        fault = "holds no scene";
-    if (fault.empty()) {
-        world->Clear();
-        entityManager->Deserialize(scene, path);
-    } else {
+    const std::string fault = Editor::ReplaceWorldWithScene(*world, path);
+    if (!fault.empty())
         std::cout << "Stop kept the world as the game left it: \"" << platform::NativePath(path) << "\" "
                   << fault << std::endl;
-    }
     LookThrough(true);
     SetTimeScale(0.0);
 }

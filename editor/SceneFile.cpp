@@ -2,6 +2,7 @@
 
 #include "kv/ecs/EntityManager.h"
 #include "kv/ecs/Json.h"
+#include "kv/ecs/WorldCore.h"
 #include "kv/render/Camera.h"
 #include "kv/render/CameraTags.h"
 #include "kv/transform/LocalToWorld.h"
@@ -25,6 +26,17 @@ bool WriteSceneFile(KV::EntityManager& entities, const std::string& path)
         entities.Serialize(writer);
     }
     return platform::ReplaceFileText(path, text.str());
+}
+
+std::string ReplaceWorldWithScene(KV::WorldCore& world, const std::string& path)
+{
+    KV::JsonDocument scene;
+    const std::string fault = world.ReadScene(path, scene);
+    if (!fault.empty())
+        return fault;
+    world.Clear();
+    world.GetSystem<KV::EntityManager>()->Deserialize(scene, path);
+    return {};
 }
 
 void CreateEditorCamera(KV::EntityManager& entities)

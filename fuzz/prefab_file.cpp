@@ -6,47 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FuzzFiles.h"
 #include "FuzzStore.h"
 #include "kv/ecs/PrefabManager.h"
 
-namespace {
-
-// A folder of its own for this process, so that parallel runs do not meet;
-// removed with its files when the run ends.
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char name[] = "/dev/shm/tessaril_prefab_fuzz_XXXXXX";
-        char fallback[] = "/tmp/tessaril_prefab_fuzz_XXXXXX";
-        const char* made = ::mkdtemp(name);
-        if (made == nullptr)
-            made = ::mkdtemp(fallback);
-        if (made == nullptr)
-            std::abort();
-        return std::string(made);
-    }();
-    static const int removal = std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(Folder(), error);
-    });
-    (void)removal;
-    return folder;
-}
-
-void WriteFile(const std::string& path, const char* data, std::size_t size)
-{
-    std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    file.write(data, static_cast<std::streamsize>(size));
-    if (!file)
-        std::abort();
-}
-
-} // namespace
+using fuzzing::Folder;
+using fuzzing::WriteFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

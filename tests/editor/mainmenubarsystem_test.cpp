@@ -15,9 +15,12 @@
 
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -118,6 +121,61 @@ TEST_F(MainMenuBar, OpenLoadsTheChosenSceneBesideANewEditorCamera)
     ASSERT_EQ(SceneEntityCount(), 1u);
     EXPECT_FALSE(entities->IsAlive(before));
     EXPECT_EQ(EditorCameras().size(), 1u);
+}
+
+// The world goes at Open only for a file that holds a scene: one that cannot
+// be read or holds none leaves the world as it was (the unsaved work in it),
+// with one line saying why, and a new editor camera as any Open.
+TEST_F(MainMenuBar, OpenReplacesTheWorldOnlyWithAScene)
+{
+    const auto folder = TempFolder("open");
+    const std::string level = platform::ExecutableFolder() + "/Resources/Scenes/Level1.scene";
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* text;  // written to the path when not null
+        const char* fault; // null: the scene replaces the world
+    };
+    const std::string file = (folder / "world.scene").string();
+    const Case cases[] = {
+        {"a missing file", (folder / "missing.scene").string(), nullptr, "does not exist"},
+        {"a folder", folder.string(), nullptr, "is a folder, not a file"},
+        {"not JSON", file, "Level one, with its units", "is not valid JSON"},
+        {"an object without \"Archetypes\"", file, R"({"Background Music": "NULL", "SharedComponent": []})",
+         "holds no scene"},
+        {"\"Archetypes\" that is no array", file, R"({"SharedComponent": [], "Archetypes": {}})", "holds no scene"},
+        {"a scene", level, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.text)
+            std::ofstream(c.path) << c.text;
+        platform::SetFileDialogAnswer([&](const platform::FileDialogRequest&) { return c.path; });
+        // The world as the editor holds it, but for the camera every Open replaces.
+        std::vector<Entity> before = entities->GetAllEntities();
+        const std::vector<Entity> cameras = EditorCameras();
+        std::erase_if(before, [&](Entity e) { return std::find(cameras.begin(), cameras.end(), e) != cameras.end(); });
+        ASSERT_FALSE(before.empty());
+
+        testing::internal::CaptureStdout();
+        Choose("File", "Open");
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(EditorCameras().size(), 1u);
+        if (c.fault) {
+            EXPECT_NE(said.find("Open kept the world as it was: \"" + c.path + "\" " + c.fault), std::string::npos)
+                << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            for (const Entity entity : before)
+                EXPECT_TRUE(entities->IsAlive(entity)) << "the world was cleared";
+            EXPECT_EQ(EntityCount(), before.size() + 1);
+        } else {
+            EXPECT_EQ(said.find("Open kept"), std::string::npos) << said;
+            for (const Entity entity : before)
+                EXPECT_FALSE(entities->IsAlive(entity)) << "the world was kept";
+            EXPECT_GT(SceneEntityCount(), 1u);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MainMenuBar, SaveWritesASceneThatLoadsBackToTheSameEntities)

@@ -196,9 +196,8 @@ bool WorldCore::LoadScene(const std::string& path)
         std::cout << "Scene \"" << path << "\" " << fault << "; nothing was loaded\n";
         return false;
     }
-    // The reader says itself why a document that is no object loads nothing.
     entityManager->Deserialize(document, path);
-    return document.IsObject();
+    return true;
 }
 
 std::string WorldCore::ReadScene(const std::string& path, JsonDocument& document) const
@@ -212,7 +211,10 @@ std::string WorldCore::ReadScene(const std::string& path, JsonDocument& document
     if (document.HasParseError())
         return std::string("is not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
                " at offset " + std::to_string(document.GetErrorOffset()) + ")";
-    if (document.IsNull())
+    // A document without its "Archetypes" array is no scene, whatever else it
+    // holds: the reader would take no entity from it, and a caller that went
+    // on would be left with an empty world it takes for the one it asked for.
+    if (!EntityManager::IsScene(document))
         return "holds no scene";
     return {};
 }

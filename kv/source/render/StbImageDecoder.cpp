@@ -42,8 +42,10 @@
 
 #include "kv/render/ImageReaders.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -252,6 +254,39 @@ bool HasOversizedHuffmanTable(std::span<const std::uint8_t> file) {
     return JpegTableCheck(file).HasOversizedTable();
 }
 
+// stb_image gathers a PNG's IDAT chunks in one buffer, which it grows to hold
+// each chunk's length as the chunk's header states it before reading the
+// chunk: a file of a few bytes whose chunk claims a gigabyte has it ask for
+// up to 2 GiB, and only then find the bytes missing. The chunks are walked by
+// their lengths, as the decoder reads them, up to IEND (whose length the
+// decoder ignores, and after which it reads nothing), and a chunk whose data
+// runs past the end of the file is refused before the decoder sees it. Such
+// a file never decodes: the decoder, once at the end, reads zeros for the
+// next chunk's header, which names no chunk it knows.
+bool HasPngChunkPastTheEnd(std::span<const std::uint8_t> file) {
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < sizeof signature || !std::equal(std::begin(signature), std::end(signature), file.begin()))
+        return false; // not a PNG
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 | std::uint32_t{file[at + 2]} << 8 |
+               std::uint32_t{file[at + 3]};
+    };
+    constexpr std::uint32_t iend = std::uint32_t{'I'} << 24 | std::uint32_t{'E'} << 16 | std::uint32_t{'N'} << 8 | 'D';
+    // Each chunk: its data's length, its type, the data, a CRC of 4 bytes.
+    std::size_t at = sizeof signature;
+    while (file.size() - at >= 8) {
+        const std::uint32_t length = word(at);
+        if (word(at + 4) == iend)
+            return false;
+        if (length > file.size() - at - 8)
+            return true;
+        at += 8 + std::size_t{length};
+        at += std::min<std::size_t>(4, file.size() - at); // the CRC, which the decoder does not check
+    }
+    // A header cut short: the decoder reads zeros for the rest and refuses them.
+    return false;
+}
+
 } // namespace
 
 std::optional<TextureImage> DecodeImage(std::span<const std::uint8_t> file, std::string& error) {
@@ -261,6 +296,10 @@ std::optional<TextureImage> DecodeImage(std::span<const std::uint8_t> file, std:
     }
     if (HasOversizedHuffmanTable(file)) {
         error = "image cannot be decoded: a JPEG Huffman table holds more than 256 codes";
+        return std::nullopt;
+    }
+    if (HasPngChunkPastTheEnd(file)) {
+        error = "image cannot be decoded: a PNG chunk runs past the end of the file";
         return std::nullopt;
     }
     int width = 0;

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,37 +176,57 @@ TEST_F(SceneManagerTest, ALevelThatCannotBeLoadedIsNotAnnouncedAndLeadsBackToThe
     SceneManager* orderedScenes = ordered->AddSystem<SceneManager>();
     orderedEvents->Subscribe(&after, &RequestLog::OnChange);
 
-    for (const bool loading : {false, true}) {
-        SCOPED_TRACE(loading ? "behind the loading screen" : "directly");
-        log.clear();
-        testing::internal::CaptureStdout();
-        orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMainMenu, false, false));
-        testing::internal::GetCapturedStdout();
-        log.clear();
-        testing::internal::CaptureStdout();
-        orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMissing, true, loading));
-        const std::string printed = testing::internal::GetCapturedStdout();
-        // The level's own line, then the overworld's change; handlers after
-        // the scene manager never see the level requested.
-        EXPECT_EQ(log, (std::vector<std::string>{std::string("before ") + kMissing + " inGame",
-                                                 std::string("before ") + kOverWorld,
-                                                 std::string("SceneEvent ") + kOverWorld,
-                                                 std::string("after ") + kOverWorld,
-                                                 std::string("after ") + kOverWorld}));
-        const std::string missingLine = std::string("Scene \"") + kMissing + "\" does not exist; nothing was loaded\n";
-        const std::string overworldLine = std::string("Chanage scene : ") + kOverWorld + "\n";
-        EXPECT_NE(printed.find(missingLine), std::string::npos) << printed;
-        EXPECT_LT(printed.find(missingLine), printed.find(overworldLine)) << printed;
-        EXPECT_EQ(orderedScenes->GetCurrentScene(), kOverWorld);
-        EXPECT_FALSE(orderedScenes->IsInGame());
-        EXPECT_EQ(orderedScenes->GetBackTarget(), kOverWorld);
-        // The overworld's scene is what the world now holds: its camera among it.
-        EntityManager& orderedEntities = *ordered->GetSystem<EntityManager>();
-        const std::vector<Entity> shown = orderedEntities.GetAllEntities();
-        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                                [&](Entity e) { return orderedEntities.HasComponent<Camera>(e); }),
-                  1);
+    // A level file that is missing, or JSON that holds no scene.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessaril_scene_manager_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Level {
+        std::string path;
+        const char* text; // written to the path when not null
+        const char* fault;
+    };
+    const Level levels[] = {
+        {kMissing, nullptr, "does not exist"},
+        {(folder / "Empty.scene").string(), "{}", "holds no scene"},
+        {(folder / "NoArray.scene").string(), R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": {}})",
+         "holds no scene"},
+    };
+    for (const Level& level : levels) {
+        if (level.text)
+            std::ofstream(level.path) << level.text;
+        for (const bool loading : {false, true}) {
+            SCOPED_TRACE(level.path + (loading ? ", behind the loading screen" : ", directly"));
+            log.clear();
+            testing::internal::CaptureStdout();
+            orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(kMainMenu, false, false));
+            testing::internal::GetCapturedStdout();
+            log.clear();
+            testing::internal::CaptureStdout();
+            orderedEvents->Publish(EventManager::New<::EVENT::ChangeScene>(level.path, true, loading));
+            const std::string printed = testing::internal::GetCapturedStdout();
+            // The level's own line, then the overworld's change; handlers after
+            // the scene manager never see the level requested.
+            EXPECT_EQ(log, (std::vector<std::string>{"before " + level.path + " inGame",
+                                                     std::string("before ") + kOverWorld,
+                                                     std::string("SceneEvent ") + kOverWorld,
+                                                     std::string("after ") + kOverWorld,
+                                                     std::string("after ") + kOverWorld}));
+            const std::string levelLine = "Scene \"" + level.path + "\" " + level.fault + "; nothing was loaded\n";
+            const std::string overworldLine = std::string("Chanage scene : ") + kOverWorld + "\n";
+            EXPECT_NE(printed.find(levelLine), std::string::npos) << printed;
+            EXPECT_LT(printed.find(levelLine), printed.find(overworldLine)) << printed;
+            EXPECT_EQ(orderedScenes->GetCurrentScene(), kOverWorld);
+            EXPECT_FALSE(orderedScenes->IsInGame());
+            EXPECT_EQ(orderedScenes->GetBackTarget(), kOverWorld);
+            // The overworld's scene is what the world now holds: its camera among it.
+            EntityManager& orderedEntities = *ordered->GetSystem<EntityManager>();
+            const std::vector<Entity> shown = orderedEntities.GetAllEntities();
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                    [&](Entity e) { return orderedEntities.HasComponent<Camera>(e); }),
+                      1);
+        }
     }
+    std::filesystem::remove_all(folder);
 
     // The overworld itself unloadable (a non-level request) goes no further:
     // one line, an empty world, and it is announced as any scene is.

@@ -148,6 +148,20 @@ TEST_F(UnloadableLevel, LeadsBackToAnOverworldThatAnswersAndPlaysNothing)
          "\" is not valid JSON"},
         {"not JSON", [](const fs::path& p) { std::ofstream(p) << "Tutorial, second version"; },
          "\" is not valid JSON"},
+        // JSON, but no scene: the reader would take no entity from it.
+        {"an empty object", [](const fs::path& p) { std::ofstream(p) << "{}"; }, "\" holds no scene"},
+        {"\"Archetypes\" misspelt",
+         [&](const fs::path& p) {
+             std::string misspelt = text;
+             misspelt.replace(misspelt.find("\"Archetypes\""), 12, "\"Archetype\"");
+             std::ofstream(p) << misspelt;
+         },
+         "\" holds no scene"},
+        {"\"Archetypes\" that is no array",
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"Background Music": "NULL", "SharedComponent": [], "Archetypes": 7})";
+         },
+         "\" holds no scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

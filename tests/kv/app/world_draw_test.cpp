@@ -8,6 +8,8 @@
 #include "kv/app/GLContext.h"
 #include "kv/app/Window.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
+#include "kv/ecs/SceneEvents.h"
 #include "kv/transform/Transform.h"
 #include "kv/transform/WorldTransform.h"
 #include "kv/render/Camera.h"
@@ -318,6 +320,55 @@ TEST_F(SceneFiles, MissingOrBrokenFilesChangeNothing)
     world->LoadScene(Write("broken.scene", "{\"Archetypes\": [").string());
     world->LoadScene(Write("null.scene", "null").string());
     EXPECT_EQ(entities->GetAllEntities().size(), 1u);
+}
+
+// A scene is a JSON object with an "Archetypes" array, empty or not. JSON that
+// holds none loads nothing (not its song either) and gives false with one
+// line, as a file that cannot be read does, so that no caller takes an empty
+// world for the scene it asked for.
+TEST_F(SceneFiles, LoadSaysWhetherTheFileHeldAScene)
+{
+    struct Songs {
+        void OnSong(EVENT::SongPlayEvent* e) { names.push_back(e->name); }
+        std::vector<std::string> names;
+    } songs;
+    world->GetSystem<EventManager>()->Subscribe(&songs, &Songs::OnSong);
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t entities; // loaded; none for a file that is no scene
+        bool loads;
+    };
+    const Case cases[] = {
+        {"an empty scene", R"({"Background Music": "Song", "SharedComponent": [], "Archetypes": []})", 0, true},
+        {"a scene of one entity", R"({"Background Music": "Song", "SharedComponent": [], "Archetypes": [
+            {"Archetype Signature": ["struct KV::COMPONENT::Transform"], "EntityCount": 1, "Component Data": []}]})",
+         1, true},
+        {"null", "null", 0, false},
+        {"an array", "[1, 2]", 0, false},
+        {"an empty object", "{}", 0, false},
+        {"no \"Archetypes\"", R"({"Background Music": "Song", "SharedComponent": []})", 0, false},
+        {"\"Archetypes\" that is no array",
+         R"({"Background Music": "Song", "SharedComponent": [], "Archetypes": {"EntityCount": 1}})", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        entities->Clear();
+        songs.names.clear();
+        const auto path = Write("held.scene", c.text);
+        testing::internal::CaptureStdout();
+        const bool loaded = world->LoadScene(path.string());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(loaded, c.loads);
+        EXPECT_EQ(entities->GetAllEntities().size(), c.entities);
+        if (c.loads) {
+            EXPECT_EQ(songs.names, std::vector<std::string>{"Song"});
+        } else {
+            EXPECT_TRUE(songs.names.empty());
+            EXPECT_EQ(out, "Scene \"" + path.string() + "\" holds no scene; nothing was loaded\n");
+        }
+    }
+    world.reset(); // before the handler it holds
 }
 
 // A value no JSON can hold (set in the editor, grown in the physics) is saved

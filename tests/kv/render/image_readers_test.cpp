@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -304,7 +305,7 @@ TEST(ImageDecoder, DecodesBaselineAndProgressiveJpegs) {
 
 namespace {
 
-std::vector<std::uint8_t> CorpusJpeg(const char* name) {
+std::vector<std::uint8_t> CorpusFile(const char* name) {
     std::ifstream in(std::string("../../fuzz/corpus/image_decoder/") + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -337,7 +338,7 @@ std::vector<std::uint8_t> Inserted(std::vector<std::uint8_t> file, std::size_t a
 TEST(ImageDecoder, TheJpegTableCheckReadsOnlyTheTablesTheDecoderReads) {
     // A valid 16 x 8 picture: its header segments, then from 609 its one scan,
     // whose entropy-coded data runs from 623 to the closing FF D9.
-    const std::vector<std::uint8_t> plain = CorpusJpeg("baseline_16x8.jpg");
+    const std::vector<std::uint8_t> plain = CorpusFile("baseline_16x8.jpg");
     ASSERT_EQ(plain.size(), 660u);
     ASSERT_EQ(plain[609], 0xFF);
     ASSERT_EQ(plain[610], 0xDA);
@@ -361,7 +362,7 @@ TEST(ImageDecoder, TheJpegTableCheckReadsOnlyTheTablesTheDecoderReads) {
         {"an Exif segment holding FF C4", Inserted(plain, 2, Segment(0xE1, exif)), true},
         {"a comment between the tables and the frame", Inserted(plain, 158, comment), true},
         {"a comment after the scan", Inserted(plain, 658, comment), true},
-        {"the fuzz seed of a comment holding FF C4", CorpusJpeg("jpeg_comment_holding_ff_c4.jpg"), true},
+        {"the fuzz seed of a comment holding FF C4", CorpusFile("jpeg_comment_holding_ff_c4.jpg"), true},
         // Tables the decoder does build: refused, wherever they stand.
         {"a table right after SOI", Inserted(plain, 2, table), false},
         {"a table after a comment", Inserted(Inserted(plain, 2, table), 2, comment), false},
@@ -382,6 +383,70 @@ TEST(ImageDecoder, TheJpegTableCheckReadsOnlyTheTablesTheDecoderReads) {
         } else {
             EXPECT_FALSE(image) << c.what;
             EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+}
+
+namespace {
+
+// A PNG chunk's header: the length its data claims (big-endian), then its type.
+std::vector<std::uint8_t> ChunkHeader(std::uint32_t length, const char* type) {
+    std::vector<std::uint8_t> bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(length >> shift));
+    bytes.insert(bytes.end(), type, type + 4);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecoder, RefusesAPngChunkThatRunsPastTheEndBeforeDecoding) {
+    // A valid 2 x 2 picture: its IHDR at 8, its one IDAT at 33, its IEND in
+    // the last 12 bytes.
+    const std::vector<std::uint8_t> plain = CorpusFile("rgba_2x2.png");
+    ASSERT_EQ(plain.size(), 83u);
+    const std::size_t iend = plain.size() - 12;
+    std::string error;
+    const auto reference = DecodeImage(plain, error);
+    ASSERT_TRUE(reference) << error;
+
+    // The header of a data chunk claiming 1.2 GB, and the first 5 bytes of its data.
+    std::vector<std::uint8_t> claim = ChunkHeader(1'200'000'000u, "IDAT");
+    claim.insert(claim.end(), {0x78, 0x9c, 0x63, 0x60, 0x00});
+    const std::vector<std::uint8_t> withoutEnd(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(iend));
+    std::vector<std::uint8_t> ownClaim = plain;
+    const std::vector<std::uint8_t> huge = ChunkHeader(1'200'000'000u, "IDAT");
+    std::copy(huge.begin(), huge.end(), ownClaim.begin() + 33);
+    std::vector<std::uint8_t> text = ChunkHeader(1000, "tEXt");
+    text.insert(text.end(), {'a', 'b'});
+    std::vector<std::uint8_t> longEnd = plain;
+    longEnd[iend + 2] = 0x03; // IEND's length 768
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        bool decodes;
+    };
+    const Case cases[] = {
+        // The decoder would grow its buffer to the claim before finding the
+        // bytes missing.
+        {"a second IDAT claiming 1.2 GB", Inserted(withoutEnd, withoutEnd.size(), claim), false},
+        {"the fuzz seed of such a file", CorpusFile("png_idat_claiming_1_2_gb.png"), false},
+        {"its one IDAT claiming 1.2 GB", ownClaim, false},
+        {"a text chunk claiming more than the file holds", Inserted(withoutEnd, withoutEnd.size(), text), false},
+        // What the decoder does not read is not judged: past IEND, and IEND's length.
+        {"bytes after IEND that read as a chunk of 1.2 GB", Inserted(plain, plain.size(), claim), true},
+        {"an IEND claiming more than the file holds", longEnd, true},
+        {"an empty IDAT before the picture's", CorpusFile("png_empty_data_chunk_then_picture.png"), true},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        const auto image = DecodeImage(c.file, error);
+        if (c.decodes) {
+            ASSERT_TRUE(image) << c.what << ": " << error;
+            EXPECT_EQ(image->pixels, reference->pixels) << c.what;
+        } else {
+            EXPECT_FALSE(image) << c.what;
+            EXPECT_EQ(error, "image cannot be decoded: a PNG chunk runs past the end of the file") << c.what;
         }
     }
 }

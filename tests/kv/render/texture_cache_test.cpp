@@ -128,6 +128,21 @@ TEST_F(TextureCacheTest, AJpegWithFfC4InAComment) {
     EXPECT_EQ(LevelWidth(*texture, 0), 16);
 }
 
+// A PNG of a few bytes whose data chunk claims 1.2 GB is refused with its
+// line before the decoder reserves room for the claim.
+TEST_F(TextureCacheTest, APngChunkPastTheEndOfItsFileGivesALine) {
+    std::ifstream in("../../fuzz/corpus/image_decoder/png_idat_claiming_1_2_gb.png", std::ios::binary);
+    ASSERT_TRUE(in);
+    WriteFile("claim.png", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    TextureCache cache(folder.string());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cache.GetOrLoad("claim.png"), nullptr);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("claim.png"), std::string::npos) << output;
+    EXPECT_NE(output.find("a PNG chunk runs past the end of the file"), std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
 TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveALineAndNoEntry) {
     auto truncated = test::MakeBmp(4, 4, 1, 2, 3);
     truncated.resize(60);

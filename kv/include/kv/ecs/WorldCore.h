@@ -55,11 +55,12 @@ public:
     void UpdateStep();
     // Adds the entities of a scene file (a path relative to the working
     // directory). A file that cannot be opened or parsed, or that holds no
-    // JSON object, changes nothing (its line says why) and gives false.
+    // scene (a JSON object with an "Archetypes" array), changes nothing (its
+    // line says why) and gives false.
     bool LoadScene(const std::string& path);
     // The reading half of LoadScene: the file read and parsed into `document`,
-    // nothing loaded. Empty when that worked; otherwise what stood in the way,
-    // for the caller's line ("cannot be read", "is not valid JSON (...)",
+    // nothing loaded. Empty when it holds a scene; otherwise what stood in the
+    // way, for the caller's line ("cannot be read", "is not valid JSON (...)",
     // "holds no scene", ...).
     std::string ReadScene(const std::string& path, rapidjson::Document& document) const;
     // Empties every system's queries, then the entity store.
