@@ -5,6 +5,10 @@
 // overworld: the level must open on its chapter card over a paused battle,
 // take neither the press nor its release for a click on the card, the hand or
 // anything else of its own, and wait for the player's next click.
+//
+// Also the fade from black that opens the level, read back frame by frame
+// while the level's first cutscene pans the camera under it: every pixel of
+// the screen is dimmed by it, the screen's edges as much as its middle.
 #include "game/level/LevelEntry.h"
 #include "game/menus/MenuScript.h"
 
@@ -14,6 +18,7 @@
 #include "game/cutscenes/IntoBGMarker.h"
 #include "game/events/BlackBarEnd.h"
 #include "game/events/CutsceneStart.h"
+#include "game/level/BlackFadeComponent.h"
 #include "game/level/SceneManager.h"
 #include "game/menus/OverworldSystem.h"
 
@@ -21,15 +26,22 @@
 #include "kv/core/TimeSource.h"
 #include "kv/ecs/EntityQuery.h"
 #include "kv/ecs/EventManager.h"
+#include "kv/gui/GuiWidget.h"
+#include "kv/render/Camera.h"
+#include "kv/render/CameraTags.h"
+#include "kv/transform/Transform.h"
 
 #include "platform/EventKit.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,5 +297,208 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.node) + (info.param.betweenSteps ? "PressedBetweenSteps" : "PressedInAStep") +
                "Held" + std::to_string(info.param.holdSteps) + "Steps";
     });
+
+// ---------------------------------------------------------------------------
+// The fade from black over the level's opening, in the game's own loop on a
+// stepped clock (ScriptedGame). The script reads each frame twice: at the end
+// of the first draw pass (every sprite and text drawn, the chapter card among
+// them) and at the end of the second, after the GUI has laid the fade's black
+// panel over it. Where the panel lies, every pixel is the first reading times
+// (1 - the panel's alpha); a column of the screen whose pixels kept their
+// brightness was left out of the dimming.
+
+std::string CurrentScene(MenuScript& s)
+{
+    const SceneManager* scenes = s.World().GetSystem<SceneManager>();
+    return scenes ? scenes->GetCurrentScene() : std::string();
+}
+
+// A script that can also move the pointer without a click.
+class OpeningScript : public MenuScript {
+public:
+    using MenuScript::MenuScript;
+    void PointerTo(Point at)
+    {
+        const auto [x, y] = WindowPoint(at);
+        eventkit::Push(eventkit::Motion(x, y), platform::GetNativeWindowId(window));
+    }
+};
+
+struct Dimming : ScriptOutcome {
+    int frames = 0;            // frames read with the fade up
+    int framesWithAGap = 0;    // of them, frames with columns left out
+    int widestLeft = 0;        // the widest run of such columns at the left edge, pixels
+    int widestRight = 0;       // and at the right edge
+    float cameraStart = 0.0f;  // the camera's x when the level came up
+    float panned = 0.0f;       // the farthest it went from there while the fade was up
+    bool cameraKnown = false;
+    std::vector<std::string> firstGaps;
+    bool done = false;
+};
+
+class DimmingScript : public OpeningScript {
+public:
+    using OpeningScript::OpeningScript;
+    Dimming& Watched() { return *static_cast<Dimming*>(outcome); }
+
+    bool watching = false;
+
+    void OnRender() override
+    {
+        fadeAlpha = -1.0f;
+        if (!watching || CurrentScene(*this) != "Resources\\Scenes\\Level1.scene")
+            return;
+        const std::vector<Entity> panels = EntitiesWith<BlackFadeComponent>();
+        if (panels.empty())
+            return;
+        fadeAlpha = entityManager->GetComponent<GuiWidget>(panels.front()).alpha;
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        before.resize(static_cast<std::size_t>(viewport[2]) * static_cast<std::size_t>(viewport[3]) * 4);
+        glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, before.data());
+    }
+
+    void OnPostRender() override
+    {
+        if (fadeAlpha > 0.0f)
+            Compare();
+        MenuScript::OnPostRender();
+    }
+
+private:
+    void Compare()
+    {
+        Dimming& o = Watched();
+        // The camera's way from where the level put it.
+        KV::EntityQuery eyes{With<Camera>(), With<TAG::GameCamera>(), With<Transform>()};
+        entityManager->RefreshQuery(eyes);
+        if (!eyes.GetEntities().empty()) {
+            const float x = entityManager->GetComponent<Transform>(eyes.GetEntities().front()).position.x;
+            if (!o.cameraKnown) {
+                o.cameraStart = x;
+                o.cameraKnown = true;
+            }
+            o.panned = std::max(o.panned, std::abs(x - o.cameraStart));
+        }
+        // A change of under two levels is lost to rounding: such a fade is
+        // not looked at.
+        if (fadeAlpha < 0.02f)
+            return;
+        const int w = viewport[2], h = viewport[3];
+        std::vector<unsigned char> after(before.size());
+        glReadPixels(viewport[0], viewport[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, after.data());
+        // The pointer is drawn after the panel: its corner of the screen is
+        // left out of the sums.
+        const MouseState mouse = GetMouseSnapshot();
+        std::vector<int> gaps;
+        for (int x = 0; x < w; ++x) {
+            double sumBefore = 0.0, sumAfter = 0.0;
+            for (int y = 0; y < h; ++y) {
+                const int fromTop = h - 1 - y;
+                if (std::abs(x - mouse.x) < 64 && std::abs(fromTop - mouse.y) < 64)
+                    continue;
+                const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)) * 4;
+                for (int c = 0; c < 3; ++c) {
+                    sumBefore += before[at + static_cast<std::size_t>(c)];
+                    sumAfter += after[at + static_cast<std::size_t>(c)];
+                }
+            }
+            // Too dark a column cannot show its dimming.
+            if (sumBefore * fadeAlpha < 4.0 * h)
+                continue;
+            // Dimmed, it keeps (1 - alpha) of its light; a column that kept
+            // more than half of what the panel takes was left out.
+            if (sumAfter > sumBefore * (1.0 - fadeAlpha / 2.0))
+                gaps.push_back(x);
+        }
+        ++o.frames;
+        if (gaps.empty())
+            return;
+        ++o.framesWithAGap;
+        int left = 0, right = 0;
+        while (left < static_cast<int>(gaps.size()) && gaps[static_cast<std::size_t>(left)] == left)
+            ++left;
+        while (right < static_cast<int>(gaps.size()) &&
+               gaps[gaps.size() - 1 - static_cast<std::size_t>(right)] == w - 1 - right)
+            ++right;
+        o.widestLeft = std::max(o.widestLeft, left);
+        o.widestRight = std::max(o.widestRight, right);
+        if (o.firstGaps.size() < 6) {
+            std::ostringstream line;
+            line << "fade alpha " << fadeAlpha << ", camera " << o.panned << " units from its start: "
+                 << gaps.size() << " columns left out, from x " << gaps.front() << " to " << gaps.back();
+            o.firstGaps.push_back(line.str());
+        }
+    }
+
+    float fadeAlpha = -1.0f;
+    GLint viewport[4] = {};
+    std::vector<unsigned char> before;
+};
+
+// The level entered from its node with a short click, and time let run by
+// the very next click, so that the level's first cutscene pans the camera
+// while the fade is still up; watched until the fade has gone.
+std::vector<MenuScript::Step> EnterAndLetTimeRunAtOnce()
+{
+    return {
+        [](MenuScript& s) {
+            s.World().GetSystem<OverworldSystem>()->SetProgress(4);
+            s.PressDown(kPlay);
+            return true;
+        },
+        [](MenuScript& s) { return s.Release(); },
+        [](MenuScript& s) {
+            if (CurrentScene(s) != OverworldSystem::kOverWorldScene ||
+                s.World().GetSystem<OverworldSystem>()->GetNodeEntities().size() < 3)
+                return false;
+            s.PressDown(NodePoint("Level1"));
+            static_cast<DimmingScript&>(s).watching = true;
+            return true;
+        },
+        [](MenuScript& s) { return s.Release(); },
+        [](MenuScript& s) {
+            s.PressDown(kOnTheBoard);
+            return true;
+        },
+        [](MenuScript& s) {
+            if (!s.Release())
+                return false;
+            static_cast<OpeningScript&>(s).PointerTo(kPointerAway);
+            return true;
+        },
+        [](MenuScript& s) {
+            if (!s.EntitiesWith<BlackFadeComponent>().empty())
+                return false;
+            static_cast<DimmingScript&>(s).Watched().done = true;
+            s.Close();
+            return true;
+        },
+    };
+}
+
+TEST(LevelOpeningFade, DimsTheWholeScreenWhileTheCameraPans)
+{
+    Dimming seen;
+    {
+        ScriptedGame<DimmingScript> game(&seen, EnterAndLetTimeRunAtOnce());
+        ASSERT_TRUE(game.HasContext());
+        game.Run();
+    }
+    EXPECT_FALSE(seen.timedOut);
+    EXPECT_TRUE(seen.done);
+    // The fade was read over most of its course, and the camera went farther
+    // than the margin a panel centred on its first place would have had.
+    EXPECT_GE(seen.frames, 90);
+    EXPECT_GT(seen.panned, 320.0f) << "the camera did not pan while the fade was up";
+    std::string gaps;
+    for (const std::string& g : seen.firstGaps)
+        gaps += "\n  " + g;
+    EXPECT_EQ(seen.framesWithAGap, 0) << "of " << seen.frames << " frames; the widest strip left out: "
+                                      << seen.widestLeft << " px at the left edge, " << seen.widestRight
+                                      << " px at the right" << gaps;
+    std::cout << seen.frames << " frames read with the fade up; the camera panned " << seen.panned
+              << " units meanwhile" << std::endl;
+}
 
 } // namespace
