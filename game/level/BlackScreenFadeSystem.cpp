@@ -63,6 +63,25 @@ Entity BlackScreenFadeSystem::StartFade(float startAlpha)
     return CreatePanel(x, y, startAlpha);
 }
 
+void BlackScreenFadeSystem::KeepOnCamera(Entity panel)
+{
+    // The panel's margin round a 1920 x 1080 view is 320 units across: a
+    // level's first cutscene pans the camera farther than that while the fade
+    // that opens the level is still up. Centred again on the camera every
+    // step, the panel covers the view wherever the camera goes.
+    const std::vector<Entity>& cameras = queries[CameraQuery].GetEntities();
+    if (cameras.empty() || !entityManager->HasComponent<Transform>(cameras.front()) ||
+        !entityManager->HasComponent<Transform>(panel))
+        return;
+    const Transform camera = entityManager->GetComponent<Transform>(cameras.front());
+    Transform transform = entityManager->GetComponent<Transform>(panel);
+    if (transform.position.x == camera.position.x && transform.position.y == camera.position.y)
+        return;
+    transform.position.x = camera.position.x;
+    transform.position.y = camera.position.y;
+    entityManager->SetComponent<Transform>(panel, transform);
+}
+
 Entity BlackScreenFadeSystem::CreatePanel(float cameraX, float cameraY, float startAlpha)
 {
     const Transform transform({cameraX, cameraY, kPanelDepth}, {0.0f, 0.0f, 0.0f}, {kPanelSize, kPanelSize, 0.0f});
@@ -96,6 +115,7 @@ void BlackScreenFadeSystem::OnUpdate()
             toBlackPanels.erase(toBlackPanels.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        KeepOnCamera(toBlackPanels[i]);
         StepToBlack(toBlackPanels[i]);
         ++i;
     }
@@ -104,6 +124,7 @@ void BlackScreenFadeSystem::OnUpdate()
             fromBlackPanels.erase(fromBlackPanels.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        KeepOnCamera(fromBlackPanels[i]);
         StepFromBlack(fromBlackPanels[i]);
         ++i;
     }

@@ -1,7 +1,8 @@
 // Covers the view with a black "BlkFades" panel that grows opaque (a fade to
 // black, which ends by publishing fadeDone) or transparent (a fade from black,
 // which ends by removing the panel). Fades advance with the plain fixed step, so
-// they finish while the game is paused; each takes 122 steps.
+// they finish while the game is paused; each takes 122 steps. A panel follows
+// the first camera: each step centres it there again.
 #pragma once
 
 #include "kv/ecs/ComponentSystem.h"
@@ -33,6 +34,7 @@ private:
     enum Query : std::size_t { PanelQuery = 0, CameraQuery = 1 };
 
     KV::Entity StartFade(float startAlpha);
+    void KeepOnCamera(KV::Entity panel);
     // False when the entry no longer names one of our panels (gone, or an id the
     // next scene's entity has taken): the walk then drops it.
     bool IsPanel(KV::Entity entity) const;

@@ -18,8 +18,18 @@ struct MouseRecord {
     std::int32_t y = 0;
     std::int16_t wheel = 0;
     std::uint64_t buttons = 0;
+    // Of `buttons`, those already down when the world was last cleared.
+    std::uint64_t heldOver = 0;
 };
 MouseRecord mouse;
+
+// Every button change goes through here: a held-over button that is up now
+// has been released, and its next press is a press of the scene it is made in.
+void ReplaceButtons(std::uint64_t buttons)
+{
+    mouse.buttons = buttons;
+    mouse.heldOver &= buttons;
+}
 
 bool IsButtonMessage(std::uint32_t message)
 {
@@ -128,11 +138,11 @@ void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64
         mouse.wheel = platform::WheelDelta(wParam);
         break;
     case platform::WM_MOUSELEAVE:
-        mouse.buttons = 0;
+        ReplaceButtons(0);
         break;
     default:
         if (IsButtonMessage(message))
-            mouse.buttons = wParam;
+            ReplaceButtons(wParam);
         break;
     }
 }
@@ -148,7 +158,16 @@ void ReadMousePosition(platform::WindowHandle window)
 
 MouseState GetMouseSnapshot()
 {
-    return MouseState{mouse.x, mouse.y, mouse.wheel, mouse.buttons};
+    return MouseState{mouse.x, mouse.y, mouse.wheel, mouse.buttons & ~mouse.heldOver};
+}
+
+void HoldOverPressedButtons()
+{
+    // The buttons alone: the key flags that come with them (Shift, Ctrl) are
+    // no press.
+    using namespace platform;
+    constexpr std::uint64_t buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
+    mouse.heldOver = mouse.buttons & buttons;
 }
 
 namespace {
@@ -168,7 +187,7 @@ void SetMouseWindow(platform::WindowHandle window)
 
 void SetMouseButtons(std::uint64_t buttons)
 {
-    mouse.buttons = buttons;
+    ReplaceButtons(buttons);
 }
 
 void SetMouseWheel(std::int16_t wheel)

@@ -1,11 +1,14 @@
-// World: the per-camera frame.
+// World: the per-camera frame, and the mouse presses that a scene change holds over.
 #include "kv/app/World.h"
 
 #include "kv/ecs/Disabled.h"
 #include "kv/app/GLContext.h"
+#include "kv/app/Input.h"
 #include "kv/core/Fingerprint.h"
 #include "kv/ecs/ComponentType.h"
+#include "kv/ecs/EntityEvents.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EventManager.h"
 #include "kv/ecs/EntityQuery.h"
 #include "kv/editor/ImGuiSystem.h"
 #include "kv/transform/WorldTransform.h"
@@ -31,9 +34,19 @@ using COMPONENT::WorldTransform;
 using COMPONENT::TAG::CurrentCamera;
 using COMPONENT::TAG::Disabled;
 
+World::World(GLContext* glContext) : WorldCore(glContext)
+{
+    eventManager->Subscribe(this, &World::OnEntityClear);
+}
+
 World::~World()
 {
     Shutdown();
+}
+
+void World::OnEntityClear(EVENT::EntityClearEvent* /*event*/)
+{
+    HoldOverPressedButtons();
 }
 
 World* World::Current()

@@ -35,6 +35,10 @@ void PickingSystem::OnCreate(std::uint32_t /*capacity*/) {
 
 void PickingSystem::OnEntityClearEvent(EVENT::EntityClearEvent* /*event*/) {
     ++clears;
+    // A press belongs to the scene in which it began: the next scene hears
+    // nothing of it, neither its hold nor its release (the input holds the
+    // button over, and reads it up, until it is let go).
+    pressed.clear();
 }
 
 template <class E, class... Args>

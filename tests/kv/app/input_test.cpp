@@ -1,5 +1,6 @@
 #include "kv/app/Input.h"
 #include "kv/app/Window.h"
+#include "kv/app/World.h"
 
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
@@ -152,6 +153,75 @@ TEST_F(Input, ButtonMessagesReplaceTheButtonsWithTheirMasks)
     EXPECT_EQ(KV::GetMouseSnapshot().buttons, MK_XBUTTON1 | (XBUTTON1 << 16));
     Mouse(WM_MOUSELEAVE, 0);
     EXPECT_EQ(KV::GetMouseSnapshot().buttons, 0u);
+}
+
+// A press belongs to the scene in which it began: buttons down when the world
+// is cleared read up until they have been let go, and the next press is seen.
+TEST_F(Input, ButtonsDownAtAClearReadUpUntilReleased)
+{
+    enum Kind { Message, SetButtons, Clear };
+    struct Act {
+        Kind kind;
+        std::uint32_t message;   // for Message
+        std::uint64_t buttons;   // the message's wParam, or the buttons set
+        std::uint64_t snapshot;  // the buttons the snapshot reads after it
+    };
+    struct Case {
+        const char* what;
+        std::vector<Act> acts;
+    };
+    const Case cases[] = {
+        {"the left button held across the clear, let go and pressed again",
+         {{Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON},
+          {Clear, 0, 0, 0},
+          {Message, WM_MOUSEMOVE, 0, 0},
+          {Message, WM_LBUTTONUP, 0, 0},
+          {Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON}}},
+        {"another button pressed meanwhile is seen, the held one is not until pressed again",
+         {{Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON},
+          {Clear, 0, 0, 0},
+          {Message, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MK_RBUTTON},
+          {Message, WM_LBUTTONUP, MK_RBUTTON, MK_RBUTTON},
+          {Message, WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MK_LBUTTON | MK_RBUTTON}}},
+        {"a second clear while still held changes nothing",
+         {{Message, WM_MBUTTONDOWN, MK_MBUTTON, MK_MBUTTON},
+          {Clear, 0, 0, 0},
+          {Clear, 0, 0, 0},
+          {Message, WM_MBUTTONUP, 0, 0},
+          {Message, WM_MBUTTONDOWN, MK_MBUTTON, MK_MBUTTON}}},
+        {"let go by hand, as tests inject the buttons",
+         {{SetButtons, 0, MK_LBUTTON, MK_LBUTTON},
+          {Clear, 0, 0, 0},
+          {SetButtons, 0, MK_LBUTTON, 0},
+          {SetButtons, 0, 0, 0},
+          {SetButtons, 0, MK_LBUTTON, MK_LBUTTON}}},
+        {"the pointer leaving the window lets every button go",
+         {{Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON},
+          {Clear, 0, 0, 0},
+          {Message, WM_MOUSELEAVE, 0, 0},
+          {Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON}}},
+        {"a key flag is no press: Shift still reads while the button does not",
+         {{Message, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MK_LBUTTON | MK_SHIFT},
+          {Clear, 0, 0, MK_SHIFT},
+          {Message, WM_LBUTTONUP, MK_SHIFT, MK_SHIFT}}},
+        {"a clear with nothing down holds nothing over",
+         {{Clear, 0, 0, 0},
+          {Message, WM_LBUTTONDOWN, MK_LBUTTON, MK_LBUTTON}}},
+    };
+    for (const Case& c : cases) {
+        KV::SetMouseButtons(0);
+        KV::World world;
+        for (std::size_t i = 0; i < c.acts.size(); ++i) {
+            const Act& act = c.acts[i];
+            if (act.kind == Message)
+                Mouse(act.message, act.buttons);
+            else if (act.kind == SetButtons)
+                KV::SetMouseButtons(act.buttons);
+            else
+                world.Clear();
+            EXPECT_EQ(KV::GetMouseSnapshot().buttons, act.snapshot) << c.what << ", after step " << i;
+        }
+    }
 }
 
 TEST_F(Input, ButtonMasksNeedEveryBit)

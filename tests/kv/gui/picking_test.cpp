@@ -222,7 +222,9 @@ TEST_F(PickingTest, BoxesFollowTheWorldTransformWithoutTheirOffset) {
 }
 
 // A handler that changes scene in the middle of the step: the step stops, so
-// nothing more is said about the entities that went; the press carries over.
+// nothing more is said about the entities that went; the press stays with the
+// scene in which it began, and the next scene hears neither its hold nor its
+// release.
 TEST_F(PickingTest, AHandlerClearingTheWorldEndsTheStep) {
     AddPickable(0, 0, 10, 5, "next");
     guitest::SaveScene(*world, scenePath);
@@ -242,22 +244,26 @@ TEST_F(PickingTest, AHandlerClearingTheWorldEndsTheStep) {
     SetMouseButtons(MK_LBUTTON);
     EXPECT_EQ(Step(), (Lines{"Clicked a /c1"}));
     EXPECT_EQ(picking->GetPreviousMouse().buttons, static_cast<std::uint64_t>(MK_LBUTTON));
-    EXPECT_EQ(picking->GetPressed(), std::vector<Entity>{first});
+    EXPECT_TRUE(picking->GetPressed().empty()) << "the press on " << first.index << " outlived its scene";
 
     // The new scene: its entities get their world placement and the camera
-    // its matrices in this step; the held
-    // button is no fresh press, the old press is still listed.
+    // its matrices in this step. While the button stays down, and when it
+    // is let go, the new scene's entity is only hovered.
     log->after = nullptr;
     Step();
     const Lines held = Step();
-    ASSERT_EQ(held.size(), 2u);
+    ASSERT_EQ(held.size(), 1u) << held.back();
     EXPECT_EQ(held[0].rfind("Hovered [", 0), 0u);
-    EXPECT_EQ(held[1].rfind("AllPress [a]", 0), 0u);
     SetMouseButtons(0);
     const Lines released = Step();
-    ASSERT_GE(released.size(), 2u);
-    EXPECT_EQ(released[1].rfind("Release a", 0), 0u);
-    EXPECT_TRUE(picking->GetPressed().empty());
+    ASSERT_EQ(released.size(), 1u) << released.back();
+    EXPECT_EQ(released[0].rfind("Hovered [", 0), 0u);
+    // The next press is one of the new scene.
+    SetMouseButtons(MK_LBUTTON);
+    const Lines pressed = Step();
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_EQ(pressed[0].rfind("Clicked ", 0), 0u);
+    EXPECT_EQ(picking->GetPressed().size(), 1u);
 }
 
 // A release handler that clears the world: the release is not repeated.

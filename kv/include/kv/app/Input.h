@@ -53,13 +53,24 @@ void InvokeKeyCallbacks(std::uint64_t key);
 // --- mouse -----------------------------------------------------------------
 
 // WM_MOUSEMOVE reads the cursor position into client coordinates, button
-// messages replace the buttons with their wParam, WM_MOUSEWHEEL replaces the
-// wheel delta, WM_MOUSELEAVE clears the buttons, WM_CREATE stores the window.
+// messages replace the buttons with their wParam (and end the hold-over of
+// those no longer down), WM_MOUSEWHEEL replaces the wheel delta, WM_MOUSELEAVE
+// clears the buttons, WM_CREATE stores the window.
 // A window that moves, changes size or gains focus reads the position again:
 // the pointer has not moved, but its place in the window has.
 void MouseHook(platform::WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
+// What every system reads: the state above, less the buttons held over from
+// an earlier scene (see HoldOverPressedButtons).
 MouseState GetMouseSnapshot();
+
+// A press belongs to the scene in which it began. Called when the world is
+// cleared for another scene: the buttons down now are held over, and the
+// snapshot reports them up until a button message (or SetMouseButtons) says
+// they went up. No system of the next scene, each comparing the snapshot with
+// its previous one, sees a fresh press in them nor their release; a press made
+// after that is seen as usual.
+void HoldOverPressedButtons();
 
 // Reads where the pointer is now, in the window's client coordinates, as a
 // move would: the position is right from the first frame, before any move.
@@ -67,6 +78,8 @@ void ReadMousePosition(platform::WindowHandle window);
 
 platform::WindowHandle GetMouseWindow();
 void SetMouseWindow(platform::WindowHandle window);
+// As a button message would: a held-over button that is not in `buttons` is
+// released.
 void SetMouseButtons(std::uint64_t buttons);
 // The main loop sets the wheel back to 0 at the end of every pass.
 void SetMouseWheel(std::int16_t wheel);

@@ -14,10 +14,15 @@ class GLContext;
 namespace COMPONENT {
 struct Camera;
 }
+namespace EVENT {
+struct EntityClearEvent;
+}
 
 class World : public WorldCore {
 public:
-    explicit World(GLContext* glContext = nullptr) : WorldCore(glContext) {}
+    // Every clear of the world (a scene change) holds the mouse buttons then
+    // down over: they belong to the scene that went (HoldOverPressedButtons).
+    explicit World(GLContext* glContext = nullptr);
     // Tears down whatever Shutdown has not, while the object is still a World.
     ~World() override;
 
@@ -47,6 +52,8 @@ public:
     static World* Current();
 
 private:
+    void OnEntityClear(EVENT::EntityClearEvent* event);
+
     // Whether this pass must present, given the drawable size and the cameras
     // in drawing order; keeps what the next pass compares with.
     bool MustPresent(std::int32_t width, std::int32_t height, const std::vector<Entity>& cameraEntities,

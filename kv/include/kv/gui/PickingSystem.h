@@ -5,8 +5,8 @@
 // left button goes down, pressed while it is held and released after.
 //
 // Overlapping entities are all reported, in query order; the lists gather the
-// hits of every camera of the step so far. The pressed list lives across scene
-// changes (old ids never name new entities).
+// hits of every camera of the step so far. A world clear (a scene change)
+// empties the pressed list: the press stays with the scene in which it began.
 //
 // A handler may clear the world (a scene change) while the step publishes: the
 // step then stops at once, so nothing more is published about, read from or
