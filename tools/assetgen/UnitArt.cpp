@@ -548,11 +548,11 @@ Canvas PaintUnitFrame(const Entry& e, int i, int cell) {
                 Glow(out, rig.weaponTip, 12 + 18 * fr.keyGlow, Rgb(0x50ff80, 0.85f * fr.keyGlow));
                 for (int q = 0; q < 5; ++q) {
                     const float a = q * 72.0f + f * 12;
-                    const Vec s = rig.weaponTip + Rotate(Vec{18.0f * fr.keyGlow + 10, 0}, a);
+                    const Vec s = rig.weaponTip + Rotate(Vec{16.0f * fr.keyGlow + 10, 0}, a);
                     Star(out, s, 6, 2.5f, 4, a, Rgb(0xc0ffc0, fr.keyGlow));
                 }
             }
-            if (fr.impact) Ring(out, rig.weaponTip, 36, 4, Rgb(0x80ffa0, 0.8f));
+            if (fr.impact) Ring(out, rig.weaponTip, 32, 4, Rgb(0x80ffa0, 0.8f));
             break;
         case Clip::Summon:
             if (f >= k && f <= k + 10) {
@@ -631,13 +631,13 @@ struct Placement {
 
 Placement PlacementOf(Unit u) {
     switch (u) {
-        case Unit::PlayerWarrior: return {0.68f, 0.42f, 0.8f};
-        case Unit::PlayerRanger: return {0.68f, 0.42f, 0.8f};
-        case Unit::EnemyWarrior: return {0.68f, 0.42f, 0.8f};
-        case Unit::EnemyCrossbow: return {0.62f, 0.42f, 0.75f};
-        case Unit::Necromancer: return {0.78f, 0.42f, 0.845f};
-        case Unit::Cavalry: return {0.8f, 0.45f, 0.815f};
-        case Unit::Boss: return {0.55f, 0.47f, 0.745f};
+        case Unit::PlayerWarrior: return {0.68f, 0.42f, 0.786f};
+        case Unit::PlayerRanger: return {0.68f, 0.42f, 0.786f};
+        case Unit::EnemyWarrior: return {0.68f, 0.42f, 0.786f};
+        case Unit::EnemyCrossbow: return {0.62f, 0.42f, 0.746f};
+        case Unit::Necromancer: return {0.78f, 0.42f, 0.833f};
+        case Unit::Cavalry: return {0.8f, 0.45f, 0.811f};
+        case Unit::Boss: return {0.55f, 0.47f, 0.73f};
         case Unit::None: break;
     }
     return {1.0f, 0.5f, 0.93f};

@@ -327,8 +327,9 @@ std::optional<StandingFigure> FigureOf(const std::vector<std::uint8_t>& alpha, c
 TEST(UnitSheets, EveryFigureStandsInTheAreaThatPicksItsUnit) {
     // A player drops a card on whatever part of a unit is seen, its feet most
     // of all (in a melee they may be all that shows of it). In every frame of
-    // a unit's idle, walk and attack clips: its feet are in the area (or within
-    // a twentieth of the figure's height below it), nine tenths of the figure
+    // a unit's idle, walk and attack clips: its feet are in the area (within a
+    // hundredth of the figure's height below it, about a pixel on screen: soles
+    // drawn three pixels below it are not picked), nine tenths of the figure
     // is within the area's height (a swung weapon may reach out), its middle is
     // within the area's width, and standing idle, the area reaches no more than
     // 0.15 of the figure's height above its head.
@@ -346,7 +347,7 @@ TEST(UnitSheets, EveryFigureStandsInTheAreaThatPicksItsUnit) {
                 const float h = f->Height();
                 std::ostringstream wrong;
                 wrong << std::fixed << std::setprecision(1);
-                if (f->bottom < -kind.halfHeight - 0.05f * h)
+                if (f->bottom < -kind.halfHeight - 0.01f * h)
                     wrong << " its feet hang " << -kind.halfHeight - f->bottom << " below the area;";
                 if (f->insideShare < 0.9f)
                     wrong << " only " << std::setprecision(3) << f->insideShare << std::setprecision(1)
