@@ -11,6 +11,9 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev lld
     xvfb xauth xdotool xfonts-base
+    # a window manager, and xprop and xwininfo to read what it says of a
+    # window: the full-screen test runs the game under it, as on a desktop
+    openbox x11-utils
     ninja-build ccache
     fonts-dejavu-core fonts-liberation2
 )

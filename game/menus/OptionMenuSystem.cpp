@@ -157,15 +157,12 @@ void OptionMenuSystem::CreateLabelIfArmed(Entity& label, std::int32_t level, flo
 
 void OptionMenuSystem::OnUpdate()
 {
-    // Read before the labels are made: a new entity may move the columns.
-    const std::vector<GuiCheckBox> boxes = queries[0].GetComponents<GuiCheckBox>();
-    const std::vector<GuiWidget> widgets = queries[0].GetComponents<GuiWidget>();
+    // The box before the labels are made: a new entity may move the query's
+    // columns.
+    fullScreenBox.Update(queries[0], *window);
     if (sfxLabel == InvalidEntity || songLabel == InvalidEntity) {
         const AudioSystem* audio = world->GetSystem<AudioSystem>();
         CreateLabelIfArmed(sfxLabel, sfxLevelAtEntry, audio ? audio->GetSFXVolume() : 1.0f, kSFXLabelY);
         CreateLabelIfArmed(songLabel, songLevelAtEntry, audio ? audio->GetSongVolume() : 1.0f, kSongLabelY);
     }
-    for (std::size_t i = 0; i < boxes.size() && i < widgets.size(); ++i)
-        if (std::string_view(widgets[i].name) == kCheckBoxName)
-            window->SetFullscreen(boxes[i].checked);
 }

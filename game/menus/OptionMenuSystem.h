@@ -1,11 +1,13 @@
 // The option screen: four volume buttons ("sfxup", "sfxdown", "volup",
 // "voldown", acting on the press) step the effect and song volumes of the audio
 // system by 0.1, two numbers show the volumes x 10, and the check box named
-// "OFullScren" decides the window's full-screen state in every update. Its
+// "OFullScren" switches the window to full screen or back when the player
+// clicks it, and otherwise shows the window as it is (FullScreenCheckBox). Its
 // handlers and its update run in every scene: the pause menu's option page
-// names its check box the same way and is applied here too.
+// names its check box the same way and is served here too.
 #pragma once
 
+#include "game/menus/FullScreenCheckBox.h"
 #include "game/menus/ScreenMode.h"
 
 #include "kv/ecs/ComponentSystem.h"
@@ -73,4 +75,5 @@ private:
     std::int32_t sfxLevelAtEntry = 0;
     std::unique_ptr<ScreenMode> ownedScreen;
     ScreenMode* window = nullptr;
+    FullScreenCheckBox fullScreenBox;
 };

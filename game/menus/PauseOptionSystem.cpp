@@ -95,11 +95,7 @@ void PauseOptionSystem::OnCreate(std::uint32_t /*capacity*/)
 
 void PauseOptionSystem::OnUpdate()
 {
-    const std::vector<GuiWidget> widgets = queries[CheckBoxes].GetComponents<GuiWidget>();
-    const std::vector<GuiCheckBox> boxes = queries[CheckBoxes].GetComponents<GuiCheckBox>();
-    for (std::size_t i = 0; i < widgets.size() && i < boxes.size(); ++i)
-        if (std::string_view(widgets[i].name) == kFullscreenCheckBox)
-            window.SetFullscreen(boxes[i].checked);
+    fullScreenBox.Update(queries[CheckBoxes], screen);
 }
 
 void PauseOptionSystem::OpenMenu()

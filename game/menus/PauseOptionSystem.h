@@ -1,10 +1,14 @@
 // The pause menu's options page: built in code over the running level at the
 // camera, with a stepper for the sound-effect volume and one for the music
 // volume (each a down button, a number from 0 to 10 and an up button), the
-// full-screen check box and a back button to the pause menu. It also keeps the
-// window's full-screen state on every check box named "OFullScren", so the main
-// menu's option screen is served as well.
+// full-screen check box and a back button to the pause menu. Every check box
+// named "OFullScren" switches the window when the player clicks it and
+// otherwise shows the window as it is (FullScreenCheckBox), so the main menu's
+// option screen is served as well.
 #pragma once
+
+#include "game/menus/FullScreenCheckBox.h"
+#include "game/menus/WindowScreenMode.h"
 
 #include "kv/app/Window.h"
 #include "kv/ecs/ComponentSystem.h"
@@ -24,11 +28,11 @@ public:
     static constexpr const char* kBackButton = "POBack";
     static constexpr const char* kFullscreenCheckBox = "OFullScren";
 
-    explicit PauseOptionSystem(KV::Window& window_) : window(window_) {}
+    explicit PauseOptionSystem(KV::Window& window_) : window(window_), screen(window_) {}
     ~PauseOptionSystem() override = default;
 
     void OnCreate(std::uint32_t capacity) override;
-    // Makes the window follow every full-screen check box, in every scene.
+    // Serves every full-screen check box, in every scene.
     void OnUpdate() override;
 
     // Builds the page at the current camera (at the origin when the scene has none).
@@ -57,4 +61,7 @@ private:
     // (found through the page's tag), so an id left from an earlier page or
     // scene is never written to.
     void UpdateLabel(KV::Entity label, float volume, float cameraX);
+
+    WindowScreenMode screen;
+    FullScreenCheckBox fullScreenBox;
 };

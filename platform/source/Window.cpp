@@ -2,16 +2,20 @@
 
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
+#include "WindowManager.h"
 #include "WindowRegistry.h"
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+using detail::Frame;
 
 std::map<std::string, WindowProc, std::less<>> windowClasses;
 
@@ -19,24 +23,59 @@ std::map<std::string, WindowProc, std::less<>> windowClasses;
 // stale handle never points at freed memory nor at a newer window.
 std::vector<std::unique_ptr<NativeWindow>> windows;
 
-struct Frame {
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-
-// The frame around the client area. Borderless windows have none; a framed
-// window reports what the window manager draws (nothing without one).
+// The frame around the client area. Borderless windows, and windows in full
+// screen, have none; a framed window has what the window manager draws
+// (nothing without one), as the window manager says it now: SDL's own
+// figure is what it last heard, none for a while after the window was shown
+// or left full screen.
 Frame FrameOf(NativeWindow& window)
 {
-    if (window.style == WindowStyle::Borderless)
+    if (window.fullscreen || window.style == WindowStyle::Borderless)
         return {};
     Frame frame;
-    if (SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+    if (!detail::AnnouncedFrame(window, frame) &&
+        SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
         frame = {};
     window.frameTop = frame.top;
     window.frameLeft = frame.left;
     window.frameBottom = frame.bottom;
     window.frameRight = frame.right;
     return frame;
+}
+
+// The client area on the screen: as the X server has it now (SDL's record
+// follows a window manager's moves only as its events are read), or SDL's
+// record elsewhere.
+SDL_Rect ClientArea(NativeWindow& window)
+{
+    SDL_Rect area{};
+    if (!detail::ClientAreaOnServer(window, area.x, area.y, area.w, area.h)) {
+        SDL_GetWindowPosition(window.sdl, &area.x, &area.y);
+        SDL_GetWindowSize(window.sdl, &area.w, &area.h);
+    }
+    return area;
+}
+
+// The decoration and resizing of the window's style.
+void ApplyStyle(NativeWindow& window)
+{
+    const bool framed = window.style == WindowStyle::Framed;
+    SDL_SetWindowBordered(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
+}
+
+// Whether a window manager runs that puts the window in full screen when asked.
+bool TakesFullScreen(NativeWindow& window)
+{
+    return detail::WindowManagerSupports(window, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+}
+
+SDL_Rect PrimaryScreen()
+{
+    SDL_DisplayMode mode{};
+    if (!detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return {};
+    return {0, 0, mode.w, mode.h};
 }
 
 void RequestGLPixelFormat()
@@ -151,8 +190,23 @@ bool IsWindow(WindowHandle window)
 
 void ShowWindow(WindowHandle handle, bool visible)
 {
-    if (NativeWindow* window = detail::LiveWindow(handle))
-        visible ? SDL_ShowWindow(window->sdl) : SDL_HideWindow(window->sdl);
+    NativeWindow* window = detail::LiveWindow(handle);
+    if (!window)
+        return;
+    if (!visible) {
+        SDL_HideWindow(window->sdl);
+        return;
+    }
+    const bool shown = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+    SDL_ShowWindow(window->sdl);
+    // SDL returns once the window itself is mapped, which a window manager
+    // may do before it has put its frame around it and said how large that
+    // is: the frame counts in every rectangle read or asked for from now on.
+    if (!shown && detail::WindowManagerSupports(*window, {"_NET_FRAME_EXTENTS"}))
+        detail::WaitForWindowManager(*window, [window] {
+            Frame frame;
+            return detail::Viewable(*window) && detail::AnnouncedFrame(*window, frame);
+        });
 }
 
 std::uint64_t GetExposeCount(WindowHandle handle)
@@ -173,21 +227,86 @@ void SetWindowStyle(WindowHandle handle, WindowStyle style)
     if (!window)
         return;
     window->style = style;
-    const bool framed = style == WindowStyle::Framed;
-    SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
+    // A window in full screen takes its style when it leaves.
+    if (!window->fullscreen)
+        ApplyStyle(*window);
 }
 
 WindowStyle GetWindowStyle(WindowHandle handle)
 {
     NativeWindow* window = detail::LiveWindow(handle);
-    return window ? window->style : WindowStyle::Framed;
+    if (!window)
+        return WindowStyle::Framed;
+    return window->fullscreen ? WindowStyle::Borderless : window->style;
+}
+
+void SetFullscreen(WindowHandle handle, bool on)
+{
+    NativeWindow* window = detail::LiveWindow(handle);
+    if (!window || window->fullscreen == on)
+        return;
+    if (on) {
+        // SDL asks the window manager, which then knows the window for one in
+        // full screen (no frame, above the panels, its place kept for the way
+        // back). On an X display without one nobody would act on the request:
+        // the window is placed over the screen here.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        window->fullscreenByHand =
+            driver && std::string_view(driver) == "x11" && !TakesFullScreen(*window);
+        if (window->fullscreenByHand) {
+            window->windowedClient = ClientArea(*window);
+            window->fullscreen = true;
+            SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+            SDL_SetWindowResizable(window->sdl, SDL_FALSE);
+            const SDL_Rect screen = PrimaryScreen();
+            SDL_SetWindowPosition(window->sdl, screen.x, screen.y);
+            SDL_SetWindowSize(window->sdl, std::max(1, screen.w), std::max(1, screen.h));
+            return;
+        }
+        FrameOf(*window); // the frame to wait for on the way back
+        if (SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            std::cout << "Window: cannot switch to full screen: " << SDL_GetError() << std::endl;
+            return;
+        }
+        window->fullscreen = true;
+    } else {
+        window->fullscreen = false;
+        if (window->fullscreenByHand) {
+            ApplyStyle(*window);
+            const SDL_Rect& client = window->windowedClient;
+            SDL_SetWindowPosition(window->sdl, client.x, client.y);
+            SDL_SetWindowSize(window->sdl, std::max(1, client.w), std::max(1, client.h));
+            return;
+        }
+        SDL_SetWindowFullscreen(window->sdl, 0);
+        ApplyStyle(*window);
+    }
+    // Done once the window manager has done it: it says so in the window's
+    // state, and on the way back it has framed the window again (the state
+    // may come first). What the caller reads or asks of the window next is
+    // measured against that frame.
+    const bool framedBefore = window->style == WindowStyle::Framed &&
+                              (window->frameTop | window->frameLeft | window->frameBottom | window->frameRight) != 0;
+    if (TakesFullScreen(*window))
+        detail::WaitForWindowManager(*window, [window, on, framedBefore] {
+            Frame frame;
+            const bool framed = detail::AnnouncedFrame(*window, frame) &&
+                                (frame.top | frame.left | frame.bottom | frame.right) != 0;
+            return detail::ShownFullScreen(*window) == on && (on || !framedBefore || framed);
+        });
+}
+
+bool IsFullscreen(WindowHandle handle)
+{
+    NativeWindow* window = detail::LiveWindow(handle);
+    return window && window->fullscreen;
 }
 
 void SetWindowPos(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
     NativeWindow* window = detail::LiveWindow(handle);
-    if (!window)
+    // A window in full screen covers the screen until it leaves.
+    if (!window || window->fullscreen)
         return;
     const Frame frame = FrameOf(*window);
     // A framed window larger than the screen's usable area (a config.ini
@@ -204,9 +323,23 @@ void SetWindowPos(WindowHandle handle, std::int32_t x, std::int32_t y, std::int3
         x = std::clamp(x, usable.x, usable.x + usable.w - width);
         y = std::clamp(y, usable.y, usable.y + usable.h - height);
     }
-    SDL_SetWindowPosition(window->sdl, x + frame.left, y + frame.top);
-    SDL_SetWindowSize(window->sdl, std::max(1, width - frame.left - frame.right),
-                      std::max(1, height - frame.top - frame.bottom));
+    const SDL_Rect client{x + frame.left, y + frame.top, std::max(1, width - frame.left - frame.right),
+                          std::max(1, height - frame.top - frame.bottom)};
+    // SDL takes a position of the client area and moves the window by the
+    // frame it has heard of so far, and the window manager then puts its
+    // frame's corner there: asked in SDL's own terms, the corner lands at
+    // (x, y) whether SDL has heard of the frame yet or not.
+    Frame heard;
+    if (SDL_GetWindowBordersSize(window->sdl, &heard.top, &heard.left, &heard.bottom, &heard.right) != 0)
+        heard = {};
+    SDL_SetWindowPosition(window->sdl, x + heard.left, y + heard.top);
+    SDL_SetWindowSize(window->sdl, client.w, client.h);
+    // A window manager grants the move in its own time; what is read next is
+    // the new rectangle.
+    detail::WaitForWindowManager(*window, [window, client] {
+        const SDL_Rect now = ClientArea(*window);
+        return now.x == client.x && now.y == client.y && now.w == client.w && now.h == client.h;
+    });
 }
 
 bool GetWindowRect(WindowHandle handle, Rect& rect)
@@ -216,10 +349,9 @@ bool GetWindowRect(WindowHandle handle, Rect& rect)
     if (!window)
         return false;
     const Frame frame = FrameOf(*window);
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
-    SDL_GetWindowSize(window->sdl, &width, &height);
-    rect = {x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom};
+    const SDL_Rect client = ClientArea(*window);
+    rect = {client.x - frame.left, client.y - frame.top, client.x + client.w + frame.right,
+            client.y + client.h + frame.bottom};
     return true;
 }
 
@@ -257,18 +389,6 @@ std::string GetWindowTitle(WindowHandle handle)
     NativeWindow* window = detail::LiveWindow(handle);
     return window ? std::string(SDL_GetWindowTitle(window->sdl)) : std::string();
 }
-
-namespace {
-
-SDL_Rect PrimaryScreen()
-{
-    SDL_DisplayMode mode{};
-    if (!detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
-        return {};
-    return {0, 0, mode.w, mode.h};
-}
-
-} // namespace
 
 std::int32_t GetScreenWidth()
 {

@@ -24,6 +24,11 @@ struct NativeWindow {
     std::uint64_t exposures = 0; // see GetExposeCount
     // Frame sizes seen the last time the window was framed, for AdjustWindowRect.
     int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
+    bool fullscreen = false;
+    // Full screen made by the layer itself, where no window manager would do
+    // it: the client rectangle the window had before, which leaving restores.
+    bool fullscreenByHand = false;
+    SDL_Rect windowedClient{};
 };
 
 namespace detail {

@@ -120,6 +120,41 @@ TEST_F(PlatformWindow, AFramedWindowLargerThanTheScreenIsMadeToFitIt)
     EXPECT_EQ(outer, (Rect{-100, -50, 540, 430}));
 }
 
+// On a display without a window manager (as here) nobody would act on a
+// request for full screen: the window is put over the screen without a frame,
+// and leaving gives back its style and its rectangle.
+TEST_F(PlatformWindow, FullScreenCoversTheScreenAndLeavingGivesTheWindowBack)
+{
+    ShowWindow(window, true);
+    SetWindowPos(window, 100, 50, 640, 480);
+    Rect windowed;
+    ASSERT_TRUE(GetWindowRect(window, windowed));
+    const Rect screen{0, 0, GetScreenWidth(), GetScreenHeight()};
+    for (int trip = 1; trip <= 3; ++trip) {
+        SetFullscreen(window, true);
+        SetFullscreen(window, true); // nothing more the second time
+        EXPECT_TRUE(IsFullscreen(window));
+        EXPECT_EQ(GetWindowStyle(window), WindowStyle::Borderless);
+        Rect outer, client;
+        ASSERT_TRUE(GetWindowRect(window, outer));
+        ASSERT_TRUE(GetClientRect(window, client));
+        EXPECT_EQ(outer, screen) << "trip " << trip;
+        EXPECT_EQ(client, screen) << "trip " << trip;
+        // A move asked for meanwhile leaves it covering the screen.
+        SetWindowPos(window, 10, 10, 200, 100);
+        ASSERT_TRUE(GetWindowRect(window, outer));
+        EXPECT_EQ(outer, screen);
+
+        SetFullscreen(window, false);
+        EXPECT_FALSE(IsFullscreen(window));
+        EXPECT_EQ(GetWindowStyle(window), WindowStyle::Framed);
+        ASSERT_TRUE(GetWindowRect(window, outer));
+        EXPECT_EQ(outer, windowed) << "trip " << trip;
+    }
+    EXPECT_FALSE(IsFullscreen(nullptr));
+    SetFullscreen(nullptr, true);
+}
+
 TEST_F(PlatformWindow, ScreenSizeIsThePrimaryDisplays)
 {
     SDL_DisplayMode mode{};

@@ -86,6 +86,7 @@ void Window::Resize(std::int32_t newWidth, std::int32_t newHeight)
 {
     const std::int32_t screenWidth = platform::GetScreenWidth();
     const std::int32_t screenHeight = platform::GetScreenHeight();
+    platform::SetFullscreen(handle, false);
     platform::SetWindowStyle(handle, platform::WindowStyle::Framed);
     platform::ShowWindow(handle, true);
     platform::SetWindowPos(handle, screenWidth / 2 - newWidth / 2, screenHeight / 2 - newHeight / 2, newWidth,
@@ -100,10 +101,10 @@ void Window::SetFullscreen(bool on)
     fullscreen = on;
     if (on) {
         ReadWindowRect(); // what leaving full screen restores
-        platform::SetWindowStyle(handle, platform::WindowStyle::Borderless);
         platform::ShowWindow(handle, true);
-        platform::SetWindowPos(handle, 0, 0, platform::GetScreenWidth(), platform::GetScreenHeight());
+        platform::SetFullscreen(handle, true);
     } else {
+        platform::SetFullscreen(handle, false);
         platform::SetWindowStyle(handle, platform::WindowStyle::Framed);
         platform::ShowWindow(handle, true);
         platform::SetWindowPos(handle, x, y, width, height);

@@ -60,17 +60,32 @@ bool IsWindowVisible(WindowHandle window);
 // change means the next frame must be drawn whatever it holds. 0 for a dead handle.
 std::uint64_t GetExposeCount(WindowHandle window);
 
+// The style the window has when it is not in full screen; a window in full
+// screen takes it on leaving, and reads as borderless meanwhile.
 void SetWindowStyle(WindowHandle window, WindowStyle style);
 WindowStyle GetWindowStyle(WindowHandle window);
 
+// Full screen: the window covers the primary screen without a frame, at the
+// display mode the desktop has (the mode itself is never changed). A window
+// manager is asked to do it, and so knows the window for one in full screen
+// (_NET_WM_STATE_FULLSCREEN); on an X display without one the window is placed
+// over the screen by hand. Leaving gives the window back its style and the
+// rectangle it had before. Returns once the window manager has done it (or
+// after two seconds without its answer). Nothing happens when the window is in
+// that state already.
+void SetFullscreen(WindowHandle window, bool on);
+bool IsFullscreen(WindowHandle window);
+
 // Moves and sizes the window by its outer rectangle (frame included), in
-// screen pixels. A framed window never grows beyond the usable area of its
-// screen: a larger one is made that area's size and placed inside it (one
-// line on standard output says so).
+// screen pixels, and returns once the window is there (a window manager
+// grants it in its own time; after two seconds without it, it returns all the
+// same). A framed window never grows beyond the usable area of its screen: a
+// larger one is made that area's size and placed inside it (one line on
+// standard output says so). A window in full screen stays as it is.
 void SetWindowPos(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
-// The outer rectangle in screen coordinates; false (and an empty rectangle) for
-// a dead handle.
+// The outer rectangle in screen coordinates, as the window system has it now;
+// false (and an empty rectangle) for a dead handle.
 bool GetWindowRect(WindowHandle window, Rect& rect);
 
 // The client rectangle: left and top are 0, right and bottom the client size.

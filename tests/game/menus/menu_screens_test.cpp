@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ constexpr Point kSFXDown{80.0f, -135.0f};
 constexpr Point kSFXUp{400.0f, -135.0f};
 constexpr Point kFullScreen{240.0f, -350.0f};
 constexpr Point kHowToPlayBack{-815.0f, 400.0f};
+constexpr Point kOptionsBack{-700.0f, 400.0f};
 constexpr const char* kTutorialScene = "Resources\\Scenes\\Tutorial2.scene";
 
 // What the scripts saw, read after Run returned.
@@ -64,6 +66,8 @@ struct Journey : ScriptOutcome {
     std::vector<float> sfxVolumes;
     bool checkBoxMatchesWindow = false;
     std::vector<bool> fullscreenAfterClicks;
+    // Each switch of the window tried, and what came of it a while later.
+    std::vector<std::string> switches;
     Rgba howToPlayPixel{};
     Rgba menuCentre{};
 };
@@ -85,6 +89,16 @@ public:
     Journey& Seen() { return *static_cast<Journey*>(outcome); }
     // The window covers the screen without a frame exactly while it is full screen.
     bool Fullscreen() const { return platform::GetWindowStyle(window) == platform::WindowStyle::Borderless; }
+    // Alt+Enter as the keyboard gives it: Alt down, Enter down and up, Alt up.
+    void AltEnter()
+    {
+        const Uint32 id = platform::GetNativeWindowId(window);
+        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_LALT, SDLK_LALT), id);
+    }
+    int Updates() const { return updates; }
 };
 
 Journey& Seen(MenuScript& s) { return static_cast<RecordingScript&>(s).Seen(); }
@@ -336,6 +350,149 @@ TEST(OptionScreen, SFXButtonsChangeTheLabelAndTheEffectsVolume)
     EXPECT_FLOAT_EQ(seen.sfxVolumes[2], 1.0f);
     // Each click on the check box switches the window in the next update.
     EXPECT_EQ(seen.fullscreenAfterClicks, (std::vector<bool>{false, true, false}));
+}
+
+// Alt+Enter switches the window on every screen: the main menu, the option
+// screen (whose box then shows the window as it is, and is not undone by it),
+// the main menu again after the options, and the overworld. A click on the box
+// switches it too.
+TEST(OptionScreen, AltEnterSwitchesTheWindowOnEveryScreenAndTheBoxShowsIt)
+{
+    struct Watch {
+        bool before = false;
+        int from = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    // Marks the window's state before a switch is asked for.
+    const auto mark = [watch](MenuScript& s) {
+        auto& r = static_cast<RecordingScript&>(s);
+        watch->before = r.Fullscreen();
+        watch->from = r.Updates();
+    };
+    // Long enough after the switch for every update to have had its say.
+    const auto settled = [watch](MenuScript& s) { return static_cast<RecordingScript&>(s).Updates() >= watch->from + 30; };
+    const auto record = [watch](MenuScript& s, const std::string& where) {
+        auto& r = static_cast<RecordingScript&>(s);
+        const bool now = r.Fullscreen();
+        std::string line = where + (now != watch->before ? ": switched" : ": stayed");
+        for (const KV::Entity e : s.EntitiesWith<KV::COMPONENT::GuiCheckBox>())
+            if (std::string(s.Entities().GetComponent<KV::COMPONENT::GuiWidget>(e).name) == "OFullScren")
+                line += s.Entities().GetComponent<KV::COMPONENT::GuiCheckBox>(e).checked == now
+                            ? ", the box shows it"
+                            : ", the box shows the other state";
+        Seen(s).switches.push_back(line);
+    };
+    const auto altEnter = [mark](MenuScript& s) {
+        mark(s);
+        static_cast<RecordingScript&>(s).AltEnter();
+    };
+    const auto in = [](const char* scene) {
+        return [scene](MenuScript& s) { return CurrentScene(s) == scene; };
+    };
+    const auto optionScene = in(OptionMenuSystem::kOptionScene);
+    const auto mainMenu = in("Resources\\Scenes\\MainMenu.scene");
+    const auto overworld = in(OverworldSystem::kOverWorldScene);
+
+    Journey seen;
+    std::vector<MenuScript::Step> steps = {
+        [=](MenuScript& s) {
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "main menu");
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "main menu");
+            s.Press(kOptions);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!optionScene(s))
+                return false;
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options");
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options");
+            mark(s);
+            s.Press(kFullScreen);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options, the box clicked");
+            s.Press(kOptionsBack);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!mainMenu(s))
+                return false;
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "main menu after the options");
+            s.PressDown(kPlay);
+            return true;
+        },
+        [](MenuScript& s) { return s.Release(); },
+        [=](MenuScript& s) {
+            if (!overworld(s))
+                return false;
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "overworld");
+            altEnter(s);
+            return true;
+        },
+        [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, "overworld");
+            s.Close();
+            return true;
+        },
+    };
+    {
+        ScriptedGame<RecordingScript> game(&seen, std::move(steps));
+        ASSERT_TRUE(game.HasContext());
+        game.Run();
+    }
+    EXPECT_FALSE(seen.timedOut);
+    const std::vector<std::string> expected = {
+        "main menu: switched",
+        "main menu: switched",
+        "options: switched, the box shows it",
+        "options: switched, the box shows it",
+        "options, the box clicked: switched, the box shows it",
+        "main menu after the options: switched",
+        "overworld: switched",
+        "overworld: switched",
+    };
+    EXPECT_EQ(seen.switches, expected);
 }
 
 TEST(HowToPlayScreen, ShowsTheInstructionsAndBackReturnsToTheMainMenu)

@@ -252,34 +252,54 @@ TEST_F(OptionMenuTest, AskingForTheShownOptionSceneAgainMakesNoSecondPair)
     EXPECT_EQ(entities->GetAliveCount(), 2u);
 }
 
-TEST_F(OptionMenuTest, TheCheckBoxShowsTheWindowOnEntryAndDecidesItEveryUpdate)
+// The box switches the window when the player clicks it (the GUI flips it);
+// otherwise it shows the window as it is, whatever switched it (Alt+Enter), in
+// the option scene and in any other.
+TEST_F(OptionMenuTest, TheCheckBoxSwitchesTheWindowWhenClickedAndOtherwiseShowsIt)
 {
+    const auto checked = [&](Entity box) { return entities->GetComponent<GuiCheckBox>(box).checked; };
     screen.fullscreen = true;
     const Entity box = AddCheckBox("OFullScren", false);
     const Entity other = AddCheckBox("OtherBox", false);
     ChangeScene(kOptionScene);
-    EXPECT_TRUE(entities->GetComponent<GuiCheckBox>(box).checked);
-    EXPECT_FALSE(entities->GetComponent<GuiCheckBox>(other).checked);
+    EXPECT_TRUE(checked(box));
+    EXPECT_FALSE(checked(other));
 
     world->UpdateStep();
     EXPECT_TRUE(screen.switches.empty()) << "the two agree: nothing to switch";
 
-    // Unchecked by the player: windowed in the next update.
+    // Clicked by the player: windowed in the next update.
     entities->SetComponent(box, GuiCheckBox(false));
     world->UpdateStep();
     EXPECT_EQ(screen.switches, std::vector<bool>{false});
 
-    // Switched by a key meanwhile: the check box wins again.
+    // Switched by a key meanwhile: the window stays so, and the box shows it.
     screen.fullscreen = true;
+    for (int step = 0; step < 3; ++step)
+        world->UpdateStep();
+    EXPECT_TRUE(screen.fullscreen);
+    EXPECT_TRUE(checked(box));
+    EXPECT_EQ(screen.switches, std::vector<bool>{false});
+
+    // In any scene a box of that name is served (the pause page's): a click
+    // switches, a key is not undone.
+    ChangeScene(kMainMenu);
+    entities->SetComponent(box, GuiCheckBox(false));
     world->UpdateStep();
     EXPECT_FALSE(screen.fullscreen);
-
-    // In any scene a box of that name is applied (the pause page's).
-    ChangeScene(kMainMenu);
-    entities->SetComponent(box, GuiCheckBox(true));
+    screen.fullscreen = true;
     world->UpdateStep();
     EXPECT_TRUE(screen.fullscreen);
-    EXPECT_FALSE(entities->GetComponent<GuiCheckBox>(other).checked);
+    EXPECT_TRUE(checked(box));
+
+    // A box met for the first time (a new page) was clicked by nobody: it
+    // shows the window, whatever it held.
+    const Entity fresh = AddCheckBox("OFullScren", false);
+    world->UpdateStep();
+    EXPECT_TRUE(screen.fullscreen);
+    EXPECT_TRUE(checked(fresh));
+    EXPECT_FALSE(checked(other));
+    EXPECT_EQ(screen.switches, (std::vector<bool>{false, false}));
 }
 
 // Only the preview sound that the 15-bit generator picks after the seed 0 of

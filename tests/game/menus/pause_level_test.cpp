@@ -19,6 +19,9 @@
 #include "game/menus/PauseMenuSystem.h"
 #include "game/menus/PauseOptionConfirmation.h"
 
+#include "kv/gui/GuiCheckBox.h"
+#include "kv/gui/GuiWidget.h"
+
 #include "kv/app/Input.h"
 #include "kv/app/World.h"
 #include "kv/audio/AudioSystem.h"
@@ -26,12 +29,14 @@
 #include "kv/board/BoardSystem.h"
 #include "kv/board/UnitTypes.h"
 #include "kv/ecs/EntityManager.h"
+#include "kv/ecs/EntityQuery.h"
 #include "kv/ecs/EventManager.h"
 #include "kv/render/ImageReaders.h"
 
 #include "platform/Files.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -79,6 +84,7 @@ constexpr Point kToOverworld{370.0f, -5.0f};
 constexpr Point kSongDown{80.0f, 135.0f};
 constexpr Point kSongUp{400.0f, 135.0f};
 constexpr Point kOptionsBack{-700.0f, 400.0f};
+constexpr Point kFullScreenBox{240.0f, -350.0f};
 constexpr Point kYes{115.0f, -5.0f};
 
 // What the script saw; read after Run returned.
@@ -96,6 +102,8 @@ struct Seen {
     bool menuOnFocusLoss = false;
     bool inOverworld = false;
     Rgba overworldCentre{};
+    // Each switch of the window tried, and what came of it a while later.
+    std::vector<std::string> switches;
     bool timedOut = false;
 };
 
@@ -175,6 +183,19 @@ public:
     {
         eventkit::Push(eventkit::Key(down, scancode, sym), platform::GetNativeWindowId(window));
     }
+    // Alt+Enter as the keyboard gives it: Alt down, Enter down and up, Alt up.
+    void AltEnter()
+    {
+        const Uint32 id = platform::GetNativeWindowId(window);
+        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
+        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_LALT, SDLK_LALT), id);
+    }
+    // The window covers the screen without a frame exactly while it is full screen.
+    bool Fullscreen() const { return platform::GetWindowStyle(window) == platform::WindowStyle::Borderless; }
+    int Updates() const { return updates; }
+    KV::EntityManager& Entities() { return *entityManager; }
     void Focus(SDL_WindowEventID change)
     {
         eventkit::Push(eventkit::ScriptedWindowChange(change), platform::GetNativeWindowId(window));
@@ -425,6 +446,125 @@ TEST(PauseInALevel, EscapeFreezesTheLevelOptionsChangeTheMusicResumeAndSpaceAndB
     EXPECT_TRUE(seen.menuOnFocusLoss);
     EXPECT_TRUE(seen.inOverworld);
     EXPECT_TRUE(Near(seen.overworldCentre, PictureCentre("Resources\\Textures\\Background\\Overworld.png"), 12));
+}
+
+// On the pause menu's options page Alt+Enter switches the window and is not
+// undone, the page's box showing the window as it is; a click on the box
+// switches it back; Alt+Enter goes on switching in the level after the page.
+TEST(PauseInALevel, AltEnterOnTheOptionsPageSwitchesTheWindowAndTheBoxShowsIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tessaril-pause-screen-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path level = folder / "PauseLevel.scene";
+    boardtest::WriteBoardScene(level, {}, [](KV::EntityManager& scene) {
+        unittest::RegisterUnitComponents(scene);
+        unittest::AddCamera(scene);
+    });
+
+    Seen seen;
+    using S = LevelScript;
+    bool before = false;
+    int from = 0;
+    const auto mark = [&](S& s) {
+        before = s.Fullscreen();
+        from = s.Updates();
+    };
+    // Long enough after the switch for every update to have had its say.
+    const auto settled = [&](S& s) { return s.Updates() >= from + 30; };
+    const auto record = [&](S& s, const std::string& where) {
+        const bool now = s.Fullscreen();
+        std::string line = where + (now != before ? ": switched" : ": stayed");
+        KV::EntityQuery boxes{KV::With<KV::COMPONENT::GuiCheckBox>(), KV::With<PauseOptionConfirmation>()};
+        s.Entities().RefreshQuery(boxes);
+        for (const KV::COMPONENT::GuiCheckBox& box : boxes.GetComponents<KV::COMPONENT::GuiCheckBox>())
+            line += box.checked == now ? ", the box shows it" : ", the box shows the other state";
+        seen.switches.push_back(line);
+    };
+    const auto altEnter = [&](S& s) {
+        mark(s);
+        s.AltEnter();
+    };
+    std::vector<S::Step> steps = {
+        [&](S& s) {
+            s.Key(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            return true;
+        },
+        [&](S& s) {
+            if (!s.Pause().menuOpen)
+                return false;
+            s.Key(false, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            s.PressDown(kOptions);
+            return true;
+        },
+        [&](S& s) { return s.Release(); },
+        [&](S& s) {
+            if (s.Count<PauseOptionConfirmation>() == 0)
+                return false;
+            altEnter(s);
+            return true;
+        },
+        [&](S& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options page");
+            altEnter(s);
+            return true;
+        },
+        [&](S& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options page");
+            mark(s);
+            s.PressDown(kFullScreenBox);
+            return true;
+        },
+        [&](S& s) { return s.Release(); },
+        [&](S& s) {
+            if (!settled(s))
+                return false;
+            record(s, "options page, the box clicked");
+            s.PressDown(kOptionsBack);
+            return true;
+        },
+        [&](S& s) { return s.Release(); },
+        [&](S& s) {
+            if (s.Count<PauseMarker>() != 5)
+                return false;
+            s.PressDown(kResume);
+            return true;
+        },
+        [&](S& s) { return s.Release(); },
+        [&](S& s) {
+            if (s.Pause().menuOpen)
+                return false;
+            altEnter(s);
+            return true;
+        },
+        [&](S& s) {
+            if (!settled(s))
+                return false;
+            record(s, "level");
+            s.Close();
+            return true;
+        },
+    };
+    {
+        LevelGame game(&seen, level.string(), std::move(steps));
+        ASSERT_TRUE(game.HasContext());
+        eventkit::ScriptedFocusOnly focus;
+        game.Run();
+    }
+    fs::remove_all(folder);
+
+    EXPECT_FALSE(seen.timedOut);
+    const std::vector<std::string> expected = {
+        "options page: switched, the box shows it",
+        "options page: switched, the box shows it",
+        "options page, the box clicked: switched, the box shows it",
+        "level: switched",
+    };
+    EXPECT_EQ(seen.switches, expected);
 }
 
 } // namespace

@@ -757,23 +757,31 @@ TEST_F(PauseWorld, OptionLabelsAreNeverWrittenThroughStaleIds)
     EXPECT_FALSE(entities->IsAlive(oldLabel) && entities->HasComponent<PauseOptionConfirmation>(oldLabel));
 }
 
-// The window follows every check box named "OFullScren", in any scene, at
-// every update.
-TEST_F(PauseWorld, TheWindowFollowsTheFullScreenCheckBox)
+// Every check box named "OFullScren", in any scene, switches the window when
+// the player clicks it, and otherwise shows the window as it is.
+TEST_F(PauseWorld, TheFullScreenCheckBoxSwitchesTheWindowWhenClickedAndOtherwiseShowsIt)
 {
+    const auto checked = [&](Entity box) { return entities->GetComponent<GuiCheckBox>(box).checked; };
     const bool before = window->IsFullscreen();
     const Entity box = entities->CreateEntity(Transform(), Renderer(), GuiWidget("OFullScren", "", "", "", 1.0f),
                                               GuiCheckBox(!before));
-    entities->CreateEntity(Transform(), Renderer(), GuiWidget("Other", "", "", "", 1.0f), GuiCheckBox(before));
-    world->UpdateStep();
-    EXPECT_EQ(window->IsFullscreen(), !before);
-    // Switched another way, the window is put back at the next update.
-    window->SetFullscreen(before);
-    world->UpdateStep();
-    EXPECT_EQ(window->IsFullscreen(), !before);
-    entities->SetComponent(box, GuiCheckBox(before));
+    const Entity other = entities->CreateEntity(Transform(), Renderer(), GuiWidget("Other", "", "", "", 1.0f),
+                                                GuiCheckBox(!before));
+    // Met for the first time, clicked by nobody: it shows the window.
     world->UpdateStep();
     EXPECT_EQ(window->IsFullscreen(), before);
+    EXPECT_EQ(checked(box), before);
+    // Clicked: the window follows in the next update.
+    entities->SetComponent(box, GuiCheckBox(!before));
+    world->UpdateStep();
+    EXPECT_EQ(window->IsFullscreen(), !before);
+    // Switched another way (Alt+Enter): it stays so, and the box shows it.
+    window->SetFullscreen(before);
+    world->UpdateStep();
+    world->UpdateStep();
+    EXPECT_EQ(window->IsFullscreen(), before);
+    EXPECT_EQ(checked(box), before);
+    EXPECT_EQ(checked(other), !before);
 }
 
 // The tags' editor entries; the two dialogs share one, the pause menu's first.
