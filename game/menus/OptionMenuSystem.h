@@ -30,7 +30,7 @@ struct ChangeScene;
 class OptionMenuSystem : public KV::ComponentSystem {
 public:
     static constexpr const char* kOptionScene = "Resources\\Scenes\\OptionScene.scene";
-    static constexpr const char* kCheckBoxName = "OFullScren";
+    static constexpr const char* kCheckBoxName = FullScreenCheckBox::kName;
     static constexpr const char* kLabelFont = "Resources\\Fonts\\GOUDOS.ttf";
     // Names no entity, and is not the invalid id either (which asks the next
     // update for a label): no label exists before the option scene is entered.

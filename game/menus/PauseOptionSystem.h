@@ -26,7 +26,7 @@ public:
     static constexpr const char* kSongDownButton = "POSDown";
     static constexpr const char* kSongUpButton = "POSUp";
     static constexpr const char* kBackButton = "POBack";
-    static constexpr const char* kFullscreenCheckBox = "OFullScren";
+    static constexpr const char* kFullscreenCheckBox = FullScreenCheckBox::kName;
 
     explicit PauseOptionSystem(KV::Window& window_) : window(window_), screen(window_) {}
     ~PauseOptionSystem() override = default;

@@ -56,12 +56,18 @@ SDL_Rect ClientArea(NativeWindow& window)
     return area;
 }
 
+// A framed window has the window manager's decoration and can be resized;
+// a borderless one neither.
+void Decorate(NativeWindow& window, bool framed)
+{
+    SDL_SetWindowBordered(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
+}
+
 // The decoration and resizing of the window's style.
 void ApplyStyle(NativeWindow& window)
 {
-    const bool framed = window.style == WindowStyle::Framed;
-    SDL_SetWindowBordered(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(window.sdl, framed ? SDL_TRUE : SDL_FALSE);
+    Decorate(window, window.style == WindowStyle::Framed);
 }
 
 // Whether a window manager runs that puts the window in full screen when asked.
@@ -256,8 +262,7 @@ void SetFullscreen(WindowHandle handle, bool on)
         if (window->fullscreenByHand) {
             window->windowedClient = ClientArea(*window);
             window->fullscreen = true;
-            SDL_SetWindowBordered(window->sdl, SDL_FALSE);
-            SDL_SetWindowResizable(window->sdl, SDL_FALSE);
+            Decorate(*window, false);
             const SDL_Rect screen = PrimaryScreen();
             SDL_SetWindowPosition(window->sdl, screen.x, screen.y);
             SDL_SetWindowSize(window->sdl, std::max(1, screen.w), std::max(1, screen.h));

@@ -34,6 +34,13 @@ inline SDL_Event Key(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 m
     return event;
 }
 
+// Alt+Enter as the keyboard gives it: Alt down, Enter down and up, Alt up.
+inline std::vector<SDL_Event> AltEnter()
+{
+    return {Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT),
+            Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), Key(false, SDL_SCANCODE_LALT, SDLK_LALT)};
+}
+
 inline SDL_Event Button(bool down, Uint8 button, Sint32 x, Sint32 y)
 {
     SDL_Event event{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace platform;
+using eventkit::AltEnter;
 using eventkit::Button;
 using eventkit::Key;
 using eventkit::Motion;
@@ -104,8 +105,7 @@ const std::vector<Case>& Cases()
          {Key(true, SDL_SCANCODE_A, SDLK_a), Key(true, SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true)},
          {{WM_KEYDOWN, 'A', Down}, {WM_KEYDOWN, 'A', Down | KF_REPEAT_BIT}}},
         {"AltEnterArrivesAsSystemKeys",
-         {Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT),
-          Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), Key(false, SDL_SCANCODE_LALT, SDLK_LALT)},
+         AltEnter(),
          {{WM_SYSKEYDOWN, VK_MENU, Down | Alt},
           {WM_SYSKEYDOWN, VK_RETURN, Down | Alt},
           {WM_SYSKEYUP, VK_RETURN, Up | Alt},

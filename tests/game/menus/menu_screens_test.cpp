@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,14 +90,10 @@ public:
     Journey& Seen() { return *static_cast<Journey*>(outcome); }
     // The window covers the screen without a frame exactly while it is full screen.
     bool Fullscreen() const { return platform::GetWindowStyle(window) == platform::WindowStyle::Borderless; }
-    // Alt+Enter as the keyboard gives it: Alt down, Enter down and up, Alt up.
     void AltEnter()
     {
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_LALT, SDLK_LALT), id);
+        for (const SDL_Event& key : eventkit::AltEnter())
+            eventkit::Push(key, platform::GetNativeWindowId(window));
     }
     int Updates() const { return updates; }
 };
@@ -386,12 +383,27 @@ TEST(OptionScreen, AltEnterSwitchesTheWindowOnEveryScreenAndTheBoxShowsIt)
         mark(s);
         static_cast<RecordingScript&>(s).AltEnter();
     };
-    const auto in = [](const char* scene) {
-        return [scene](MenuScript& s) { return CurrentScene(s) == scene; };
+    using Action = std::function<void(MenuScript&)>;
+    // Once the scene is the one named: the action.
+    const auto in = [](const char* scene, Action action) -> MenuScript::Step {
+        return [=](MenuScript& s) {
+            if (CurrentScene(s) != scene)
+                return false;
+            action(s);
+            return true;
+        };
     };
-    const auto optionScene = in(OptionMenuSystem::kOptionScene);
-    const auto mainMenu = in("Resources\\Scenes\\MainMenu.scene");
-    const auto overworld = in(OverworldSystem::kOverWorldScene);
+    // Once the last switch has settled: what came of it, then the action.
+    const auto settledThen = [=](const char* where, Action action) -> MenuScript::Step {
+        return [=](MenuScript& s) {
+            if (!settled(s))
+                return false;
+            record(s, where);
+            action(s);
+            return true;
+        };
+    };
+    const auto press = [](Point at) { return [at](MenuScript& s) { s.Press(at); }; };
 
     Journey seen;
     std::vector<MenuScript::Step> steps = {
@@ -399,82 +411,22 @@ TEST(OptionScreen, AltEnterSwitchesTheWindowOnEveryScreenAndTheBoxShowsIt)
             altEnter(s);
             return true;
         },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "main menu");
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "main menu");
-            s.Press(kOptions);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!optionScene(s))
-                return false;
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options");
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options");
-            mark(s);
-            s.Press(kFullScreen);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options, the box clicked");
-            s.Press(kOptionsBack);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!mainMenu(s))
-                return false;
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "main menu after the options");
-            s.PressDown(kPlay);
-            return true;
-        },
+        settledThen("main menu", altEnter),
+        settledThen("main menu", press(kOptions)),
+        in(OptionMenuSystem::kOptionScene, altEnter),
+        settledThen("options", altEnter),
+        settledThen("options",
+                    [=](MenuScript& s) {
+                        mark(s);
+                        s.Press(kFullScreen);
+                    }),
+        settledThen("options, the box clicked", press(kOptionsBack)),
+        in("Resources\\Scenes\\MainMenu.scene", altEnter),
+        settledThen("main menu after the options", [](MenuScript& s) { s.PressDown(kPlay); }),
         [](MenuScript& s) { return s.Release(); },
-        [=](MenuScript& s) {
-            if (!overworld(s))
-                return false;
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "overworld");
-            altEnter(s);
-            return true;
-        },
-        [=](MenuScript& s) {
-            if (!settled(s))
-                return false;
-            record(s, "overworld");
-            s.Close();
-            return true;
-        },
+        in(OverworldSystem::kOverWorldScene, altEnter),
+        settledThen("overworld", altEnter),
+        settledThen("overworld", [](MenuScript& s) { s.Close(); }),
     };
     {
         ScriptedGame<RecordingScript> game(&seen, std::move(steps));

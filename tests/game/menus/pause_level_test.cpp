@@ -183,14 +183,10 @@ public:
     {
         eventkit::Push(eventkit::Key(down, scancode, sym), platform::GetNativeWindowId(window));
     }
-    // Alt+Enter as the keyboard gives it: Alt down, Enter down and up, Alt up.
     void AltEnter()
     {
-        const Uint32 id = platform::GetNativeWindowId(window);
-        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), id);
-        eventkit::Push(eventkit::Key(false, SDL_SCANCODE_LALT, SDLK_LALT), id);
+        for (const SDL_Event& key : eventkit::AltEnter())
+            eventkit::Push(key, platform::GetNativeWindowId(window));
     }
     // The window covers the screen without a frame exactly while it is full screen.
     bool Fullscreen() const { return platform::GetWindowStyle(window) == platform::WindowStyle::Borderless; }
@@ -485,6 +481,16 @@ TEST(PauseInALevel, AltEnterOnTheOptionsPageSwitchesTheWindowAndTheBoxShowsIt)
         mark(s);
         s.AltEnter();
     };
+    // Once the last switch has settled: what came of it, then the action.
+    const auto settledThen = [&](const char* where, std::function<void(S&)> action) -> S::Step {
+        return [&, where, action](S& s) {
+            if (!settled(s))
+                return false;
+            record(s, where);
+            action(s);
+            return true;
+        };
+    };
     std::vector<S::Step> steps = {
         [&](S& s) {
             s.Key(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
@@ -504,29 +510,14 @@ TEST(PauseInALevel, AltEnterOnTheOptionsPageSwitchesTheWindowAndTheBoxShowsIt)
             altEnter(s);
             return true;
         },
-        [&](S& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options page");
-            altEnter(s);
-            return true;
-        },
-        [&](S& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options page");
-            mark(s);
-            s.PressDown(kFullScreenBox);
-            return true;
-        },
+        settledThen("options page", altEnter),
+        settledThen("options page",
+                    [&](S& s) {
+                        mark(s);
+                        s.PressDown(kFullScreenBox);
+                    }),
         [&](S& s) { return s.Release(); },
-        [&](S& s) {
-            if (!settled(s))
-                return false;
-            record(s, "options page, the box clicked");
-            s.PressDown(kOptionsBack);
-            return true;
-        },
+        settledThen("options page, the box clicked", [](S& s) { s.PressDown(kOptionsBack); }),
         [&](S& s) { return s.Release(); },
         [&](S& s) {
             if (s.Count<PauseMarker>() != 5)
@@ -541,13 +532,7 @@ TEST(PauseInALevel, AltEnterOnTheOptionsPageSwitchesTheWindowAndTheBoxShowsIt)
             altEnter(s);
             return true;
         },
-        [&](S& s) {
-            if (!settled(s))
-                return false;
-            record(s, "level");
-            s.Close();
-            return true;
-        },
+        settledThen("level", [](S& s) { s.Close(); }),
     };
     {
         LevelGame game(&seen, level.string(), std::move(steps));
