@@ -36,9 +36,15 @@ ActionList Make(std::initializer_list<Listed> listed)
 
 ActionList RallyPreset() { return Make({{ToByte(ActionType::Rally), None}}); }
 ActionList TauntPreset() { return Make({{ToByte(ActionType::Taunt), None}}); }
+// The Attack keeps the warrior fighting whoever stands beside it while the
+// marked enemy cannot be reached; Strike comes first, so the strike still
+// lands the moment the mark is beside it.
 ActionList StrikePreset()
 {
-    return Make({{ToByte(ActionType::Strike), Closest}, {ToByte(ActionType::StrikeMove), Closest}, {Idle, None}});
+    return Make({{ToByte(ActionType::Strike), Closest},
+                 {Attack, Closest},
+                 {ToByte(ActionType::StrikeMove), Closest},
+                 {Idle, None}});
 }
 ActionList SnipePreset() { return Make({{ToByte(ActionType::Snipe), Closest}}); }
 ActionList SpecialSummonPreset() { return Make({{ToByte(ActionType::SpecialSummon), None}}); }

@@ -104,9 +104,14 @@ bool AttackCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board)
     return OpponentAdjacency(unit, arrays, board) == Adjacency::Adjacent;
 }
 
+// The walk toward the marked enemy waits while the warrior has an opponent to
+// fight where it stands (the Attack of the Strike list, or its Idle while that
+// cools down): stepping away from the enemies beside it kept them following it
+// from tile to tile, and nobody fought.
 bool StrikeMoveCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board)
 {
-    return SpecialTargetAdjacency(unit, arrays, board) == Adjacency::NotAdjacent;
+    return SpecialTargetAdjacency(unit, arrays, board) == Adjacency::NotAdjacent &&
+           OpponentAdjacency(unit, arrays, board) != Adjacency::Adjacent;
 }
 
 bool StrikeCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board)

@@ -25,7 +25,7 @@ TEST(ActionPresets, ListTheirEntriesActiveWithTheRestEmpty) {
     const Row rows[] = {
         {"Rally", &RallyPreset, {{10, 15}}},
         {"Taunt", &TauntPreset, {{11, 15}}},
-        {"Strike", &StrikePreset, {{12, 13}, {13, 13}, {2, 15}}},
+        {"Strike", &StrikePreset, {{12, 13}, {1, 13}, {13, 13}, {2, 15}}},
         {"Snipe", &SnipePreset, {{16, 13}}},
         {"SpecialSummon", &SpecialSummonPreset, {{18, 15}}},
         {"EnemyWarrior", &EnemyWarriorPreset, {{1, 0}, {0, 13}, {2, 15}}},

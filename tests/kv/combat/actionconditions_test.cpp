@@ -78,7 +78,11 @@ TEST(ActionConditions, SpecialTargetDecidesStrikeAndIgnoresDeath) {
     EXPECT_FALSE(units.Test(&StrikeMoveCondition));
     units.ais[0].SpecialTarget = Entity{3, 0}; // dead, far away
     EXPECT_FALSE(units.Test(&StrikeCondition));
-    EXPECT_TRUE(units.Test(&StrikeMoveCondition));
+    EXPECT_FALSE(units.Test(&StrikeMoveCondition)) << "an opponent stands beside it";
+    Units apart({{0, 2, 2}, {1, 5, 3}, {1, 6, 2, 0, 1, true}});
+    apart.ais[0].SpecialTarget = Entity{3, 0};
+    EXPECT_FALSE(apart.Test(&StrikeCondition));
+    EXPECT_TRUE(apart.Test(&StrikeMoveCondition)) << "nobody beside it: it walks toward the dead target";
     units.ais[0].SpecialTarget = Entity{1, 0}; // itself: not a target
     EXPECT_TRUE(units.Test(&StrikeCondition));
     units.ais[0].SpecialTarget = Entity{2, 0};
@@ -88,6 +92,31 @@ TEST(ActionConditions, SpecialTargetDecidesStrikeAndIgnoresDeath) {
     Units alone({{0, 2, 2}});
     EXPECT_FALSE(alone.Test(&StrikeCondition));
     EXPECT_FALSE(alone.Test(&StrikeMoveCondition));
+}
+
+// The walk toward a marked enemy waits while the unit has an opponent to fight
+// where it stands; a Strike still needs the marked enemy itself beside it.
+TEST(ActionConditions, StrikeMoveWaitsWhileTheUnitCanFightWhereItStands) {
+    struct Row {
+        const char* name;
+        std::vector<UnitSpec> units; // the marked enemy is the second
+        bool strike, strikeMove;
+    };
+    const Row rows[] = {
+        {"mark beside it", {{0, 2, 2}, {1, 3, 2}}, true, false},
+        {"mark away, nobody beside it", {{0, 2, 2}, {1, 6, 2}, {1, 5, 4}}, false, true},
+        {"mark away, another opponent beside it", {{0, 2, 2}, {1, 6, 2}, {1, 2, 3}}, false, false},
+        {"mark away, another beside it and the priority one elsewhere", {{0, 2, 2}, {1, 6, 2}, {1, 2, 3}, {1, 8, 4, 5}},
+         false, true},
+        {"mark away, the priority one beside it", {{0, 2, 2}, {1, 6, 2}, {1, 2, 3, 5}}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Units units(row.units);
+        units.ais[0].SpecialTarget = Entity{2, 0};
+        EXPECT_EQ(units.Test(&StrikeCondition), row.strike);
+        EXPECT_EQ(units.Test(&StrikeMoveCondition), row.strikeMove);
+    }
 }
 
 TEST(ActionConditions, RowReachIncludesRangeAndHealReachExcludesIt) {

@@ -9,7 +9,8 @@ namespace KV {
 
 COMPONENT::ActionList RallyPreset();         // (Rally, none)
 COMPONENT::ActionList TauntPreset();         // (Taunt, none)
-COMPONENT::ActionList StrikePreset();        // (Strike, Closest), (Strike move, Closest), (Idle, none)
+// (Strike, Closest), (Attack, Closest), (Strike move, Closest), (Idle, none)
+COMPONENT::ActionList StrikePreset();
 COMPONENT::ActionList SnipePreset();         // (Snipe, Closest)
 COMPONENT::ActionList SpecialSummonPreset(); // (SpecialSummon, none)
 COMPONENT::ActionList EnemyWarriorPreset();  // (Attack, Random), (Move To Target, Closest), (Idle, none)
