@@ -18,6 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // Defined by the targets that set up their run; libFuzzer calls it the same way.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// A reader that sizes a buffer from a length its input claims must not ask for
+// gigabytes: past 512 MB AddressSanitizer reports allocation-size-too-big and
+// the replay stops, where otherwise the request would succeed and the seed pass.
+// ASAN_OPTIONS from the environment are read after these and still apply.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARIL_REPLAY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARIL_REPLAY_ASAN 1
+#endif
+#endif
+#ifdef TESSARIL_REPLAY_ASAN
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=512";
+}
+#endif
+
 namespace {
 
 // The files to replay, or false when a path named does not exist.
