@@ -20,8 +20,9 @@ bool MoveToTargetCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& b
 // With a priority opponent: it is adjacent; without: a tile is adjacent.
 // False without opponents.
 bool AttackCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board);
-// With a special target: it is not adjacent; without: opponents exist and no
-// tile is adjacent.
+// With a special target: it is not adjacent and AttackCondition does not hold
+// (the unit has nobody to fight where it stands); without: opponents exist and
+// no tile is adjacent.
 bool StrikeMoveCondition(std::uint64_t unit, UnitArrays* arrays, BoardGraph& board);
 // With a special target: it is adjacent; without: opponents exist and a tile
 // is adjacent.
