@@ -99,11 +99,14 @@ std::uint8_t OpponentFraction(std::uint8_t fraction)
 std::vector<std::uint64_t> UnitsOnTiles(const std::vector<std::pair<std::int32_t, std::int32_t>>& tiles,
                                         const UnitArrays* arrays)
 {
+    // A dying unit frees its tile at once but keeps its GridData until its
+    // Death ends, so a living unit may already stand where the body lies: the
+    // body is skipped, whatever the order of the two in the unit query.
     std::vector<std::uint64_t> units;
     for (const auto& [x, y] : tiles) {
         for (std::uint64_t i = 0; i < arrays->Count(); ++i) {
             const COMPONENT::GridData& grid = (*arrays->gridData)[i];
-            if (grid.XPos == x && grid.YPos == y) {
+            if (grid.XPos == x && grid.YPos == y && !(*arrays->aiData)[i].IsDead) {
                 units.push_back(i);
                 break;
             }

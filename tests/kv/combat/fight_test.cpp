@@ -6,7 +6,8 @@
 // by its side, no two share a tile, a move never lands on a tile that another
 // unit holds, nothing flies off to infinity, the action flags agree and nobody
 // is healed past full health. No fixture spawns or summons, so every unit that
-// enters a tile got there by walking.
+// enters a tile got there by walking. Last, melee aimed at a tile where a body
+// lies and a living unit stands.
 #include "kv/board/UnitScenes.h"
 #include "kv/render/GLTestContext.h"
 
@@ -61,7 +62,12 @@ constexpr int kFightSeconds = 120;
 struct Tally {
     int damage = 0;
     int heals = 0;
-    void OnDamage(EVENT::InflictDamage*) { ++damage; }
+    std::vector<Entity> damaged; // the target of every hit, in order
+    void OnDamage(EVENT::InflictDamage* e)
+    {
+        ++damage;
+        damaged.push_back(e->target);
+    }
     void OnHeal(EVENT::InflictHeal*) { ++heals; }
 };
 
@@ -150,6 +156,17 @@ protected:
     // and ranger on the left, the fixture's enemies on the right.
     void Build(const Fixture& fixture)
     {
+        std::vector<Placement> all = {
+            {FractionType::Player, ClassType::Warrior, 10, 3, EnemyWarriorPreset()},
+            {FractionType::Player, ClassType::CrossbowMan, 8, 4, EnemyCrossbowManPreset(), 4},
+        };
+        all.insert(all.end(), fixture.enemies.begin(), fixture.enemies.end());
+        BuildWith(all);
+    }
+
+    // The same world with the given units, in the order given (`placed`).
+    void BuildWith(const std::vector<Placement>& all)
+    {
         world = std::make_unique<World>();
         entities = world->GetSystem<EntityManager>();
         events = world->GetSystem<EventManager>();
@@ -176,11 +193,7 @@ protected:
         world->UpdateStep(); // the graph is built from the tiles
         ASSERT_EQ(board->GetBoard().GetWidth(), 30);
 
-        std::vector<Placement> all = {
-            {FractionType::Player, ClassType::Warrior, 10, 3, EnemyWarriorPreset()},
-            {FractionType::Player, ClassType::CrossbowMan, 8, 4, EnemyCrossbowManPreset(), 4},
-        };
-        all.insert(all.end(), fixture.enemies.begin(), fixture.enemies.end());
+        placed.clear();
         for (const Placement& p : all) {
             const Entity unit = unittest::AddUnit(*entities, board->GetBoard(), ToByte(p.side), ToByte(p.classType),
                                                   p.column, p.row, {.health = 300.0f, .actions = p.actions});
@@ -189,6 +202,7 @@ protected:
             stats.MagAtt = stats.BaseMagAtt = p.magAtt;
             entities->SetComponent(unit, stats);
             entities->SetComponent(unit, Movement(8, p.attackFrames));
+            placed.push_back(unit);
         }
     }
 
@@ -355,6 +369,7 @@ protected:
     EventManager* events = nullptr;
     BoardSystem* board = nullptr;
     Entity camera;
+    std::vector<Entity> placed;
     Tally tally;
     int moves = 0;
 };
@@ -414,6 +429,103 @@ TEST_F(Fight, TheUnitsOfARunningFightAreDrawnWhereTheyStand)
     }
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(LitAround({-800.0f, -350.0f, 0.0f}, 40), 0) << "a tile near the left edge where nobody stands";
+}
+
+// A dying unit frees its tile at once but lies on it until its Death ends. Its
+// body then comes first in the unit query: the death took its Metrics and AABB,
+// which moved it to an archetype newer than the living units'. An opponent
+// that steps onto the freed tile is the one every melee start aims at, and the
+// one its blow lands on; a Strike marked on it finds its mark there.
+struct BodyCase {
+    const char* name;
+    FractionType side;
+    ClassType classType;
+    ActionList list; // the attacker's list once the tile is taken again
+    ActionType action;
+    bool marked = false; // the Strike's mark is the opponent that stepped in
+};
+
+TEST_F(Fight, MeleeStartsAimAtTheLivingOpponentOnATileWhereABodyLies)
+{
+    const BodyCase cases[] = {
+        {"warrior Attack", FractionType::Player, ClassType::Warrior, EnemyWarriorPreset(), ActionType::Attack},
+        {"warrior Strike", FractionType::Player, ClassType::Warrior, StrikePreset(), ActionType::Strike, true},
+        {"cavalry Attack", FractionType::Enemy, ClassType::Cavalry,
+         List({{ActionType::Attack, 13}, {ActionType::Idle, 15}}), ActionType::Attack},
+        {"cavalry Charge Attack", FractionType::Enemy, ClassType::Cavalry,
+         List({{ActionType::ChargeAttack, 13}, {ActionType::Idle, 15}}), ActionType::ChargeAttack},
+        {"boss Attack", FractionType::Enemy, ClassType::Impaler,
+         List({{ActionType::Attack, 0}, {ActionType::Idle, 15}}), ActionType::Attack},
+        {"boss Triple Stab", FractionType::Enemy, ClassType::Impaler,
+         List({{ActionType::TripleStab, 0}, {ActionType::Idle, 15}}), ActionType::TripleStab},
+    };
+    const auto stepUntil = [&](const auto& done, int seconds) {
+        for (int step = 0; step < seconds * kStepsPerSecond; ++step) {
+            if (done())
+                return true;
+            world->UpdateStep();
+        }
+        return done();
+    };
+    const auto indexOf = [&](Entity unit) {
+        const std::vector<UnitState> units = Units();
+        return std::find_if(units.begin(), units.end(), [&](const UnitState& u) { return u.entity == unit; }) -
+               units.begin();
+    };
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedSeedSource source(3);
+        ScopedSeedSource scoped(source);
+        ReseedTargetRandom();
+        SRand(3);
+        const FractionType other = c.side == FractionType::Player ? FractionType::Enemy : FractionType::Player;
+        BuildWith({{c.side, c.classType, 10, 3, IdlePreset()},
+                   {other, ClassType::Warrior, 11, 3, IdlePreset()},
+                   {other, ClassType::Warrior, 12, 3, IdlePreset()}});
+        ASSERT_FALSE(HasFatalFailure());
+        const Entity attacker = placed[0];
+        const Entity body = placed[1];
+        const Entity living = placed[2];
+        // A slow death: the body lies there through the whole case.
+        Movement slow = entities->GetComponent<Movement>(body);
+        slow.Speed = slow.Base_speed = 8.0f;
+        entities->SetComponent(body, slow);
+
+        events->Publish(EventManager::New<EVENT::InflictDamage>(body, 1000));
+        ASSERT_TRUE(stepUntil(
+            [&] { return entities->GetComponent<AIData>(body).CurrAction == ToByte(ActionType::Death); }, 1));
+        entities->SetComponent(living, List({{ActionType::MoveToTarget, 13}, {ActionType::Idle, 15}}));
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                const GridData& at = entities->GetComponent<GridData>(living);
+                return at.XPos == 11 && at.YPos == 3 && !entities->HasComponent<ConstForce>(living);
+            },
+            5))
+            << "the opponent never stepped onto the freed tile";
+        const GridData& lying = entities->GetComponent<GridData>(body);
+        ASSERT_TRUE(entities->GetComponent<AIData>(body).IsDead);
+        ASSERT_EQ(TileIndex(lying.XPos, lying.YPos), TileIndex(11, 3)) << "the body still lies on the tile";
+        ASSERT_LT(indexOf(body), indexOf(living)) << "the body comes first in the unit query";
+
+        const Stats before = entities->GetComponent<Stats>(living);
+        tally.damaged.clear();
+        entities->SetComponent(attacker, c.list);
+        if (c.marked) {
+            AIData ai = entities->GetComponent<AIData>(attacker);
+            ai.SpecialTarget = living;
+            entities->SetComponent(attacker, ai);
+        }
+        const auto acting = [&] { return entities->GetComponent<AIData>(attacker).CurrAction == ToByte(c.action); };
+        ASSERT_TRUE(stepUntil(acting, 2)) << "the attacker never started its action";
+        const Entity aimed = entities->GetComponent<AIData>(attacker).Target;
+        EXPECT_TRUE(aimed == living) << "aimed at unit " << aimed.index << "; the body is unit " << body.index
+                                     << ", the living opponent unit " << living.index;
+        ASSERT_TRUE(stepUntil([&] { return !acting(); }, 5));
+        EXPECT_EQ(std::count(tally.damaged.begin(), tally.damaged.end(), body), 0) << "a blow went to the body";
+        EXPECT_GE(std::count(tally.damaged.begin(), tally.damaged.end(), living), 1);
+        EXPECT_LT(entities->GetComponent<Stats>(living).CurrentHealth, before.CurrentHealth);
+        world.reset();
+    }
 }
 
 } // namespace

@@ -183,4 +183,17 @@ TEST(Targeting, UnitsOnTilesAndAdjacentOpponents) {
     EXPECT_EQ(set, (std::set<std::uint64_t>{1, 2}));
 }
 
+// A dying unit has freed its tile but keeps its GridData until its Death ends;
+// the living unit that stepped onto the tile is the one found there.
+TEST(Targeting, UnitsOnTilesPassOverBodies) {
+    // Unit 1 lies dead on (3, 2) before unit 2, who now holds that tile; unit 3
+    // lies dead on (2, 1), a tile nobody took again.
+    Board b({{0, 2, 2}, {1, 3, 2}, {1, 3, 2}, {1, 2, 1}});
+    b.ais[1].IsDead = true;
+    b.ais[3].IsDead = true;
+    b.board.SetOccupant(2, 1, ToByte(FractionType::NoFraction), 1);
+    EXPECT_EQ(UnitsOnTiles({{3, 2}, {2, 1}}, &b.arrays), (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(AdjacentOpponents(0, &b.arrays, b.board), (std::vector<std::uint64_t>{2}));
+}
+
 } // namespace

@@ -23,8 +23,8 @@ const std::map<std::uint8_t, TargetPolicy>& TargetPolicyTable();
 
 inline constexpr std::uint8_t kInvalidFilter = 15;
 
-// The unit standing on each tile, in tile order (first unit in unit order);
-// tiles without a unit add nothing.
+// The living unit standing on each tile, in tile order (the first living one
+// in unit order); tiles without a living unit add nothing.
 std::vector<std::uint64_t> UnitsOnTiles(const std::vector<std::pair<std::int32_t, std::int32_t>>& tiles,
                                         const UnitArrays* arrays);
 // Opponents on the up to four linked neighbour tiles held by the opponent side.
